@@ -1,0 +1,193 @@
+// Riddle Villa: command line, settings and the start of the application.
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Logger.h"
+#include "engine/core/TimeState.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/DataPaths.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/trace/Trace.h"
+#include "engine/util/JsonUtil.h"
+
+namespace {
+
+constexpr const char* kApp = "riddlevilla";
+constexpr const char* kFirstScene = "ApplicationScene";
+constexpr const char* kLater = "(not available in this build yet)";
+
+struct Options {
+    bool headless = false;
+    std::string size;
+    int fps = 60;
+    std::optional<double> seconds;
+    std::optional<long long> frames;
+    std::string scene;
+    std::optional<int> level;
+    std::string input;
+    std::vector<std::string> screenshots;
+    std::string trace;
+    std::string log;
+    std::string dataDir;
+    std::string assets;
+    std::string shell;
+    std::string deploy;
+    bool dumpPrefs = false;
+    bool version = false;
+};
+
+int Fail(int code, const std::string& line) {
+    std::fprintf(stderr, "%s: %s\n", kApp, line.c_str());
+    return code;
+}
+
+std::filesystem::path DefaultAssets(const char* argv0) {
+    // Next to the binary when installed, else the source tree it was built from.
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0, ec);
+    for (auto candidate : {exe.parent_path() / "assets", exe.parent_path() / ".." / "share" / kApp / "assets"}) {
+        if (std::filesystem::is_directory(candidate / "Scenes", ec)) return candidate;
+    }
+    return RV_DEFAULT_ASSETS;
+}
+
+std::string DumpPrefs(const engine::PreferenceStore& store) {
+    engine::Json out = engine::Json::object();
+    for (const auto& e : store.Entries()) {
+        engine::Json item;
+        switch (e.type) {
+            case engine::PrefType::Int:
+                item["type"] = "int";
+                item["value"] = e.i;
+                break;
+            case engine::PrefType::Float:
+                item["type"] = "float";
+                item["value"] = engine::JsonUtil::FloatValue(static_cast<float>(e.f));
+                break;
+            case engine::PrefType::String:
+                item["type"] = "string";
+                item["value"] = e.s;
+                break;
+        }
+        out[e.key] = std::move(item);
+    }
+    return engine::JsonUtil::Dump(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    CLI::App app{"Riddle Villa, a brain-teaser puzzle game.", kApp};
+    app.option_defaults()->always_capture_default(false);
+    app.add_flag("--headless", o.headless, "Run without a window: software rendering, fixed frame time");
+    app.add_option("--size", o.size, std::string("Window size WxH ") + kLater);
+    app.add_option("--fps", o.fps, "Frames per second of a headless run (default 60)")->check(CLI::Range(1, 1000));
+    app.add_option("--seconds", o.seconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--scene", o.scene, "Start in this scene (development)");
+    app.add_option("--level", o.level, std::string("Hand over to catalogue position N after start-up ") + kLater);
+    app.add_option("--input", o.input, "Play scripted pointer input from a JSON file");
+    app.add_option("--screenshot", o.screenshots, std::string("T:FILE, a PNG at game time T; repeatable ") + kLater);
+    app.add_option("--trace", o.trace, "Write the event trace (JSON lines) to FILE");
+    app.add_option("--log", o.log, "Write the log to FILE");
+    app.add_option("--data-dir", o.dataDir, "Player data folder (default $XDG_DATA_HOME/riddlevilla)");
+    app.add_option("--assets", o.assets, "Asset folder");
+    app.add_option("--shell", o.shell, std::string("Desktop shell settings FILE ") + kLater);
+    app.add_option("--deploy", o.deploy, std::string("Deployment settings FILE ") + kLater);
+    app.add_flag("--dump-prefs", o.dumpPrefs, "Print every stored preference as JSON and exit");
+    app.add_flag("--version", o.version, "Print the version and exit");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::string what = e.what();
+        for (char& c : what) {
+            if (c == '\n') c = ' ';
+        }
+        return Fail(2, what + " (see --help)");
+    }
+    if (o.version) {
+        std::cout << kApp << " " << RV_VERSION << "\n";
+        return 0;
+    }
+    for (auto [given, name] : {std::pair{!o.size.empty(), "--size"}, {o.level.has_value(), "--level"},
+                               {!o.screenshots.empty(), "--screenshot"}, {!o.shell.empty(), "--shell"},
+                               {!o.deploy.empty(), "--deploy"}}) {
+        if (given) return Fail(2, std::string(name) + " is not available in this build yet");
+    }
+
+    std::unique_ptr<engine::ScriptedInput> script;
+    if (!o.input.empty()) {
+        std::string error;
+        script = engine::ScriptedInput::FromFile(o.input, error);
+        if (!script) return Fail(2, error);
+    }
+
+    // The player's data folder and preference store.
+    std::filesystem::path dataDir = engine::DataPaths::DataDirectory(
+        o.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(o.dataDir), kApp);
+    std::string error;
+    auto store = engine::PreferenceStore::Open(dataDir / "prefs.db", error);
+    if (!store) return Fail(1, error);
+    if (o.dumpPrefs) {
+        std::cout << DumpPrefs(*store) << "\n";
+        return 0;
+    }
+
+    std::filesystem::path assets = o.assets.empty() ? DefaultAssets(argv[0]) : std::filesystem::path(o.assets);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(assets, ec)) return Fail(1, "asset folder " + assets.string() + " not found");
+
+    engine::Logger& logger = engine::Logger::Instance();
+    if (!o.log.empty() && !logger.OpenFile(o.log, error)) return Fail(1, error);
+    if (!o.headless) {
+        std::fprintf(stderr, "%s: no window in this build yet; running headless (pass --headless to say so)\n", kApp);
+        o.headless = true;
+    }
+
+    engine::EngineConfig config;
+    config.assetsRoot = assets;
+    config.headless = o.headless;
+    config.fps = o.fps;
+    engine::Engine game(config);
+    if (!o.trace.empty() && !game.trace().Open(o.trace, error)) return Fail(1, error);
+    game.SetPrefs(std::move(store));
+    if (script) {
+        script->Attach(game);
+        game.AddInputSource(std::move(script));
+    }
+
+    const std::string first = o.scene.empty() ? kFirstScene : o.scene;
+    if (!game.scenes().LoadSceneNow(first)) return Fail(1, "cannot start: scene '" + first + "' did not load");
+
+    // Limited runs go as fast as they can; an open-ended run keeps to real time.
+    const bool limited = o.seconds.has_value() || o.frames.has_value();
+    const auto frameLength = std::chrono::duration<double>(1.0 / o.fps);
+    auto nextFrame = std::chrono::steady_clock::now();
+    const engine::TimeState& t = game.time();
+    while (!game.quitRequested()) {
+        if (o.frames && static_cast<long long>(t.frameCount) >= *o.frames) break;
+        if (o.seconds && t.unscaledTime >= *o.seconds - 1e-9) break;
+        game.Step();
+        if (!limited) {
+            nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
+            std::this_thread::sleep_until(nextFrame);
+        }
+    }
+    game.Shutdown();
+    return 0;
+}

@@ -1,0 +1,67 @@
+#include "engine/assets/AssetDatabase.h"
+
+#include <system_error>
+
+#include "engine/core/Logger.h"
+
+namespace engine {
+
+void AssetDatabase::SetRoot(std::filesystem::path root) {
+    root_ = std::move(root);
+    cache_.clear();
+    reportedMissing_.clear();
+}
+
+std::string AssetDatabase::Key(std::string_view kind, std::string_view name) {
+    std::string k(kind);
+    k += '\n';
+    k += name;
+    return k;
+}
+
+bool AssetDatabase::IsSafeName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t slash = name.find('/', start);
+        std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> AssetDatabase::Resolve(std::string_view name,
+                                                            std::initializer_list<std::string_view> extensions) const {
+    if (!IsSafeName(name)) return std::nullopt;
+    for (std::string_view ext : extensions) {
+        std::filesystem::path p = root_ / (std::string(name) + std::string(ext));
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(p, ec)) return p;
+    }
+    return std::nullopt;
+}
+
+void AssetDatabase::ReportMissing(std::string_view kind, std::string_view name) {
+    if (!reportedMissing_.insert(Key(kind, name)).second) return;
+    Logger::Instance().Write(LogType::Error, "missing asset '" + std::string(name) + "' (" + std::string(kind) +
+                                                 ") under " + root_.string());
+}
+
+std::size_t AssetDatabase::ReleaseUnused() {
+    std::size_t n = 0;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->second.use_count() == 1) {
+            it = cache_.erase(it);
+            ++n;
+        } else {
+            ++it;
+        }
+    }
+    return n;
+}
+
+}  // namespace engine

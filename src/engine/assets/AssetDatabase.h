@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace engine {
+
+// Named assets under one root folder: "A/B" lives at <root>/A/B.<kind>. Loaded assets are cached by
+// kind and name until released.
+class AssetDatabase {
+public:
+    explicit AssetDatabase(std::filesystem::path root) : root_(std::move(root)) {}
+
+    const std::filesystem::path& root() const { return root_; }
+    void SetRoot(std::filesystem::path root);
+
+    // The file of a name with one of the extensions (".prefab.json"); nothing when it does not exist
+    // or the name leaves the root ("..", absolute paths).
+    std::optional<std::filesystem::path> Resolve(std::string_view name,
+                                                 std::initializer_list<std::string_view> extensions) const;
+
+    template <class T>
+    std::shared_ptr<T> Cached(std::string_view kind, std::string_view name) const {
+        auto it = cache_.find(Key(kind, name));
+        return it == cache_.end() ? nullptr : std::static_pointer_cast<T>(it->second);
+    }
+    template <class T>
+    void Store(std::string_view kind, std::string_view name, std::shared_ptr<T> asset) {
+        cache_[Key(kind, name)] = std::static_pointer_cast<void>(std::move(asset));
+    }
+
+    // Logs a missing asset once per kind and name.
+    void ReportMissing(std::string_view kind, std::string_view name);
+    // Drops cached assets that nothing else holds; returns how many.
+    std::size_t ReleaseUnused();
+    std::size_t cachedCount() const { return cache_.size(); }
+
+    static bool IsSafeName(std::string_view name);
+
+private:
+    static std::string Key(std::string_view kind, std::string_view name);
+    std::filesystem::path root_;
+    std::unordered_map<std::string, std::shared_ptr<void>> cache_;
+    std::set<std::string> reportedMissing_;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+// Pointer and touch state of the current frame, built from raw events at the start of the frame.
+// Each finger changes phase at most once a frame: a press and release within one frame are seen as
+// a press in this frame and a release in the next, so no tap is lost.
+class InputState {
+public:
+    void Push(const PointerInput& e) { queue_.push_back(e); }
+    void BeginFrame(float deltaTime);
+
+    bool multiTouchEnabled = true;
+
+    bool GetMouseButton(int button) const;
+    bool GetMouseButtonDown(int button) const;
+    bool GetMouseButtonUp(int button) const;
+    Vector2 mousePosition() const { return mousePosition_; }
+
+    // Touches reported this frame; with multi-touch off, only the first finger down.
+    int touchCount() const { return static_cast<int>(reported_.size()); }
+    const Touch& GetTouch(int index) const { return reported_.at(static_cast<std::size_t>(index)); }
+    const std::vector<Touch>& touches() const { return reported_; }
+    // Every finger, whatever the multi-touch switch says (the event system follows the switch).
+    const std::vector<Touch>& allTouches() const { return fingers_; }
+
+private:
+    Touch* FindFinger(int id);
+    std::deque<PointerInput> queue_;
+    std::vector<Touch> fingers_;   // ordered by when they began
+    std::vector<Touch> reported_;
+    Vector2 mousePosition_;
+    bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "engine/scene/Prefab.h"
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Engine.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/Logger.h"
+#include "engine/core/World.h"
+#include "engine/scene/ObjectTreeReader.h"
+#include "engine/util/JsonUtil.h"
+
+namespace engine {
+
+Prefab::Prefab(std::string name, std::unique_ptr<Json> tree, std::string file)
+    : name_(std::move(name)), tree_(std::move(tree)), file_(std::move(file)) {}
+
+Prefab::~Prefab() = default;
+
+std::shared_ptr<Prefab> Prefab::Load(AssetDatabase& db, std::string_view name) {
+    if (auto cached = db.Cached<Prefab>(kAssetKind, name)) return cached;
+    auto file = db.Resolve(name, {".prefab.json"});
+    if (!file) {
+        db.ReportMissing(kAssetKind, name);
+        return nullptr;
+    }
+    auto tree = std::make_unique<Json>();
+    std::string error;
+    if (!JsonUtil::ParseFile(*file, *tree, error)) {
+        Logger::Instance().Write(LogType::Error, error);
+        return nullptr;
+    }
+    LoadContext ctx(file->string(), &db);
+    if (!ObjectTreeReader::Validate(*tree, ctx)) return nullptr;
+    auto prefab = std::make_shared<Prefab>(std::string(name), std::move(tree), file->string());
+    db.Store(kAssetKind, name, prefab);
+    return prefab;
+}
+
+Object* Prefab::Instantiate(const Prefab& prefab, Transform* parent) {
+    Engine& e = Engine::Get();
+    LoadContext ctx(prefab.file(), &e.assets());
+    ObjectTreeReader reader(e.world(), e.assets(), ctx);
+    Object* root = reader.Build(prefab.tree(), parent);
+    if (!root) {
+        reader.Abandon();
+        return nullptr;
+    }
+    reader.Finish();
+    return root;
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/storage/PlayerPrefs.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Logger.h"
+#include "engine/storage/PreferenceStore.h"
+
+namespace engine {
+
+namespace {
+PreferenceStore* Store() {
+    Engine* e = Engine::Current();
+    return e ? e->prefs() : nullptr;
+}
+
+PreferenceStore* StoreForWrite(std::string_view key) {
+    PreferenceStore* s = Store();
+    if (!s) Logger::Instance().Write(LogType::Error, "no preference store: '" + std::string(key) + "' not saved");
+    return s;
+}
+
+void Check(PreferenceStore& s, bool ok, std::string_view key) {
+    if (!ok) Logger::Instance().Write(LogType::Error, "preference '" + std::string(key) + "' not saved: " + s.LastError());
+}
+}  // namespace
+
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    if (auto* s = StoreForWrite(key)) Check(*s, s->SetInt(key, value), key);
+}
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    if (auto* s = StoreForWrite(key)) Check(*s, s->SetFloat(key, value), key);
+}
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    if (auto* s = StoreForWrite(key)) Check(*s, s->SetString(key, value), key);
+}
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    auto* s = Store();
+    return s ? s->GetInt(key, defaultValue) : defaultValue;
+}
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    auto* s = Store();
+    return s ? s->GetFloat(key, defaultValue) : defaultValue;
+}
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    auto* s = Store();
+    return s ? s->GetString(key, defaultValue) : std::string(defaultValue);
+}
+bool PlayerPrefs::HasKey(std::string_view key) {
+    auto* s = Store();
+    return s && s->HasKey(key);
+}
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    if (auto* s = StoreForWrite(key)) Check(*s, s->DeleteKey(key), key);
+}
+void PlayerPrefs::DeleteAll() {
+    if (auto* s = StoreForWrite("*")) Check(*s, s->DeleteAll(), "*");
+}
+void PlayerPrefs::Save() {
+    if (auto* s = Store()) s->Save();
+}
+
+}  // namespace engine
