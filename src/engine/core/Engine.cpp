@@ -9,7 +9,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/InputState.h"
-#include "engine/render/ScreenState.h"
+#include "engine/view/ScreenState.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/trace/Trace.h"

@@ -6,7 +6,7 @@
 #include "engine/input/EventHandlers.h"
 #include "engine/input/InputState.h"
 #include "engine/input/Raycaster.h"
-#include "engine/render/Camera.h"
+#include "engine/view/Camera.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/InputState.h"
-#include "engine/render/Camera.h"
+#include "engine/view/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/trace/Trace.h"
 #include "engine/util/JsonUtil.h"

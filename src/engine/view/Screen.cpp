@@ -1,7 +1,7 @@
-#include "engine/render/Screen.h"
+#include "engine/view/Screen.h"
 
 #include "engine/core/Engine.h"
-#include "engine/render/ScreenState.h"
+#include "engine/view/ScreenState.h"
 
 namespace engine {
 

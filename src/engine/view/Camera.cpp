@@ -1,9 +1,9 @@
-#include "engine/render/Camera.h"
+#include "engine/view/Camera.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
-#include "engine/render/ScreenState.h"
+#include "engine/view/ScreenState.h"
 
 namespace engine {
 

@@ -1,0 +1,62 @@
+#include "support/EngineHarness.h"
+
+#include <random>
+
+#include "engine/core/TimeState.h"
+#include "engine/trace/Trace.h"
+
+namespace testing_support {
+
+TempDir::TempDir() {
+    std::random_device rd;
+    auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        path_ = base / ("rvtest-" + std::to_string(rd()) + std::to_string(rd()));
+        if (std::filesystem::create_directory(path_)) break;
+    }
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::filesystem::path TempDir::Write(const std::string& relative, const std::string& text) const {
+    auto p = path_ / relative;
+    std::filesystem::create_directories(p.parent_path());
+    FILE* f = std::fopen(p.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    return p;
+}
+
+EngineHarness::EngineHarness(std::filesystem::path assets, int fps) {
+    engine::EngineConfig config;
+    config.assetsRoot = std::move(assets);
+    config.headless = true;
+    config.fps = fps;
+    engine_ = std::make_unique<engine::Engine>(config);
+    engine_->trace().SetCapture(true);
+}
+
+EngineHarness::~EngineHarness() = default;
+
+void EngineHarness::Step(int frames) {
+    for (int i = 0; i < frames; ++i) engine_->Step();
+}
+
+void EngineHarness::StepSeconds(double seconds) {
+    const double until = engine_->time().unscaledTime + seconds - 1e-9;
+    while (engine_->time().unscaledTime < until) engine_->Step();
+}
+
+std::vector<engine::Json> EngineHarness::TraceEvents(const std::string& ev) const {
+    std::vector<engine::Json> out;
+    for (const auto& line : engine_->trace().lines()) {
+        engine::Json j = engine::Json::parse(line);
+        if (j.value("ev", "") == ev) out.push_back(std::move(j));
+    }
+    return out;
+}
+
+}  // namespace testing_support
