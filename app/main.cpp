@@ -161,6 +161,7 @@ int main(int argc, char** argv) {
 
     engine::EngineConfig config;
     config.assetsRoot = assets;
+    config.dataDir = dataDir;
     config.headless = o.headless;
     config.fps = o.fps;
     engine::Engine game(config);

@@ -48,7 +48,7 @@ Routine Spin() {
 void BM_FrameIdleComponentsAndRoutines(benchmark::State& state) {
     auto dir = TempFolder();
     {
-        Engine e({dir, true, 60});
+        Engine e({dir, dir, true, 60});
         World& w = e.world();
         std::vector<BenchIdle*> comps;
         for (int i = 0; i < 10000; ++i) comps.push_back(w.CreateObject("o" + std::to_string(i))->AddComponent<BenchIdle>());
@@ -75,7 +75,7 @@ void BM_LoadScene500Objects(benchmark::State& state) {
         f << "]}";
     }
     {
-        Engine e({dir, true, 60});
+        Engine e({dir, dir, true, 60});
         for (auto _ : state) {
             if (!e.scenes().LoadSceneNow("Big")) state.SkipWithError("scene did not load");
         }

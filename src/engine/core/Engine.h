@@ -23,6 +23,7 @@ class World;
 
 struct EngineConfig {
     std::filesystem::path assetsRoot;
+    std::filesystem::path dataDir;  // the player's data folder
     bool headless = true;
     int fps = 60;  // headless frame rate: every frame advances exactly 1/fps
 };
