@@ -1,6 +1,7 @@
 #include "support/EngineHarness.h"
 
 #include <random>
+#include <stdexcept>
 
 #include "engine/core/TimeState.h"
 #include "engine/trace/Trace.h"
@@ -25,6 +26,7 @@ std::filesystem::path TempDir::Write(const std::string& relative, const std::str
     auto p = path_ / relative;
     std::filesystem::create_directories(p.parent_path());
     FILE* f = std::fopen(p.c_str(), "wb");
+    if (!f) throw std::runtime_error("cannot write " + p.string());
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
     return p;
@@ -56,6 +58,26 @@ std::vector<engine::Json> EngineHarness::TraceEvents(const std::string& ev) cons
         engine::Json j = engine::Json::parse(line);
         if (j.value("ev", "") == ev) out.push_back(std::move(j));
     }
+    return out;
+}
+
+void EngineHarness::ClearTrace() { engine_->trace().ClearCaptured(); }
+
+void EngineHarness::Mark(std::string_view who, std::string_view hook) {
+    engine::Trace::Event("hook", {{"who", who}, {"hook", hook}});
+}
+
+std::vector<std::string> EngineHarness::Hooks() const {
+    std::vector<std::string> out;
+    for (const auto& j : TraceEvents("hook")) {
+        out.push_back(j["who"].get<std::string>() + "." + j["hook"].get<std::string>());
+    }
+    return out;
+}
+
+std::vector<std::string> EngineHarness::TakeHooks() {
+    std::vector<std::string> out = Hooks();
+    ClearTrace();
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -37,6 +38,14 @@ public:
     void StepSeconds(double seconds);
     // Captured trace lines with this "ev", parsed.
     std::vector<engine::Json> TraceEvents(const std::string& ev) const;
+    void ClearTrace();
+
+    // A hook log kept in the trace: Mark writes {"ev": "hook", "who": ..., "hook": ...} to the running
+    // engine's trace; Hooks reads them back in order as "who.hook".
+    static void Mark(std::string_view who, std::string_view hook);
+    std::vector<std::string> Hooks() const;
+    // Hooks, then forgets the captured trace.
+    std::vector<std::string> TakeHooks();
 
 private:
     std::unique_ptr<engine::Engine> engine_;

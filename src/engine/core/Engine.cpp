@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/trace/Trace.h"
+#include "engine/view/CameraList.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     current_ = this;
     trace_ = std::make_unique<Trace>(time_);
     screen_ = std::make_unique<ScreenState>();
+    cameras_ = std::make_unique<CameraList>();
     assets_ = std::make_unique<AssetDatabase>(config_.assetsRoot);
     input_ = std::make_unique<InputState>();
     events_ = std::make_unique<EventSystem>(*this);
@@ -45,6 +47,12 @@ void Engine::SetPrefs(std::unique_ptr<PreferenceStore> store) { prefs_ = std::mo
 void Engine::AddModule(std::unique_ptr<EngineModule> module) { modules_.push_back(std::move(module)); }
 
 void Engine::AddInputSource(std::unique_ptr<InputSource> source) { inputSources_.push_back(std::move(source)); }
+
+template <class F>
+void Engine::ForEachModule(F fn) {
+    // Index loop: a hook may add a module (physics is added on first use).
+    for (std::size_t i = 0; i < modules_.size(); ++i) fn(*modules_[i]);
+}
 
 void Engine::Step() {
     // Exact frame times: the unscaled clock is frame count over frame rate, so nothing drifts.
@@ -73,7 +81,7 @@ void Engine::RunFrame(double scaledDelta, double unscaledDelta) {
     // 1. Platform events and input.
     for (auto& s : inputSources_) s->Poll(*this);
     input_->BeginFrame(t.unscaledDeltaTime);
-    for (auto& m : modules_) m->OnBeginFrame();
+    ForEachModule([&](EngineModule& m) { m.OnBeginFrame(); });
 
     // 2. Fixed steps.
     world_->RunPendingStarts();
@@ -85,7 +93,7 @@ void Engine::RunFrame(double scaledDelta, double unscaledDelta) {
         t.time = t.fixedTime;
         t.deltaTime = fixedDt;
         world_->RunFixedUpdate();
-        for (auto& m : modules_) m->OnFixedStep(fixedDt);
+        ForEachModule([&](EngineModule& m) { m.OnFixedStep(fixedDt); });
         t.inFixedTimeStep = false;
         routines_.ResumeAfterFixedStep();
     }
@@ -103,13 +111,13 @@ void Engine::RunFrame(double scaledDelta, double unscaledDelta) {
 
     // 5. LateUpdate, rendering, end-of-frame routines.
     world_->RunLateUpdate();
-    for (auto& m : modules_) m->OnRender();
+    ForEachModule([&](EngineModule& m) { m.OnRender(); });
     routines_.ResumeAtEndOfFrame();
 
     // 6. Deferred destroys and scene loads.
     world_->ProcessDestroys();
     scenes_->ProcessPendingLoad();
-    for (auto& m : modules_) m->OnEndFrame();
+    ForEachModule([&](EngineModule& m) { m.OnEndFrame(); });
 }
 
 void Engine::SetFocus(bool focused) {

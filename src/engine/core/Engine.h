@@ -11,6 +11,7 @@
 namespace engine {
 
 class AssetDatabase;
+class CameraList;
 class EngineModule;
 class EventSystem;
 class InputSource;
@@ -51,6 +52,7 @@ public:
     EventSystem& events() { return *events_; }
     Trace& trace() { return *trace_; }
     ScreenState& screen() { return *screen_; }
+    CameraList& cameras() { return *cameras_; }
     // The preference store; null until one is opened.
     PreferenceStore* prefs() { return prefs_.get(); }
     void SetPrefs(std::unique_ptr<PreferenceStore> store);
@@ -79,6 +81,8 @@ public:
 
 private:
     void RunFrame(double scaledDelta, double unscaledDelta);
+    template <class F>
+    void ForEachModule(F fn);
 
     static inline Engine* current_ = nullptr;
     EngineConfig config_;
@@ -87,12 +91,13 @@ private:
     InvokeScheduler invokes_{time_};
     std::unique_ptr<Trace> trace_;
     std::unique_ptr<ScreenState> screen_;
+    std::unique_ptr<CameraList> cameras_;
     std::unique_ptr<AssetDatabase> assets_;
     std::unique_ptr<InputState> input_;
     std::unique_ptr<PreferenceStore> prefs_;
     std::vector<std::unique_ptr<InputSource>> inputSources_;
-    std::vector<std::unique_ptr<EngineModule>> modules_;
     std::unique_ptr<EventSystem> events_;
+    std::vector<std::unique_ptr<EngineModule>> modules_;  // outlive the world, die before the event system
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
     bool focused_ = true;

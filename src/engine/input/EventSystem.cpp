@@ -94,20 +94,24 @@ void EventSystem::Process() {
             case TouchPhase::Stationary:
                 break;
             case TouchPhase::Ended:
-            case TouchPhase::Canceled:
+            case TouchPhase::Canceled: {
+                Ref<Object> over(hit.object);
                 ProcessRelease(p, hit.object);
                 if (t.fingerId != 0) {
                     UpdateEnter(p, nullptr);
                     pointers_.erase(t.fingerId);
+                } else {
+                    UpdateEnter(p, over.get());  // the mouse stays, over what it was released on
                 }
                 break;
+            }
         }
     }
     // The mouse hovers when its button is up.
     if (!mouseDown) {
         Vector2 pos = input.mousePosition();
         PointerEventData& p = pointers_[0];
-        if (p.position != pos || !p.pointerEnter.get()) {
+        if (p.position != pos) {
             p.delta = pos - p.position;
             p.position = pos;
             RaycastResult hit = RaycastTop(pos);

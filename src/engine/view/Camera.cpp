@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "engine/view/CameraList.h"
 #include "engine/view/ScreenState.h"
 
 namespace engine {
@@ -24,11 +25,21 @@ void Camera::Describe(TypeBuilder<Camera>& b) {
 Camera* Camera::main() {
     Engine* e = Engine::Current();
     if (!e) return nullptr;
-    for (Object* o : e->world().FindGameObjectsWithTag("MainCamera")) {
-        if (auto* c = o->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
+    for (Camera* c : e->cameras().enabled) {
+        if (c->gameObject().CompareTag("MainCamera")) return c;
     }
     return nullptr;
 }
+
+const std::vector<Camera*>& Camera::allCameras() {
+    static const std::vector<Camera*> none;
+    Engine* e = Engine::Current();
+    return e ? e->cameras().enabled : none;
+}
+
+void Camera::OnEnable() { gameObject().world().engine().cameras().enabled.push_back(this); }
+
+void Camera::OnDisable() { std::erase(gameObject().world().engine().cameras().enabled, this); }
 
 Rect Camera::pixelRect() const {
     const ScreenState& s = Engine::Get().screen();

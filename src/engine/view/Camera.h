@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
@@ -31,6 +33,11 @@ public:
 
     // The first enabled camera tagged "MainCamera", or null.
     static Camera* main();
+    // Enabled cameras in the order they were enabled.
+    static const std::vector<Camera*>& allCameras();
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     Rect pixelRect() const;
     float aspect() const;

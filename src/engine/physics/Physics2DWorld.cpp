@@ -1,0 +1,779 @@
+#include "engine/physics/Physics2DWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Box2DMath.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/ContactTracker2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ShapeBuilder2D.h"
+
+namespace engine {
+
+using box2d::AngleDelta;
+using box2d::AngleOf;
+using box2d::AxisOf;
+using box2d::FromB2;
+using box2d::ToB2;
+
+namespace {
+
+constexpr float kMaxRayDistance = 100000.0f;
+constexpr std::uint32_t kAllLayers = 0xffffffffu;
+
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+
+bool Moved(Vector2 a, Vector2 b) {
+    const float eps = 1e-4f * std::max({1.0f, std::fabs(a.x), std::fabs(a.y)});
+    return std::fabs(a.x - b.x) > eps || std::fabs(a.y - b.y) > eps;
+}
+
+using box2d::Turned;
+
+float AngleOfAxis(Vector2 axis) {
+    return std::atan2(axis.y, axis.x);
+}
+
+b2BodyType ToB2(RigidbodyType2D t) {
+    switch (t) {
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        case RigidbodyType2D::Dynamic:
+            break;
+    }
+    return b2_dynamicBody;
+}
+
+// Swap-removes the entry at `slot`; `renumber` tells the moved entry its new slot.
+template <class T, class F>
+void RemoveAt(std::vector<T*>& list, int& slot, F renumber) {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= list.size()) return;
+    const std::size_t i = static_cast<std::size_t>(slot);
+    list[i] = list.back();
+    renumber(*list[i], slot);
+    list.pop_back();
+    slot = -1;
+}
+
+// Collects fixtures that pass a test, one entry per collider.
+class QueryCollector : public b2QueryCallback {
+public:
+    template <class F>
+    explicit QueryCollector(F&& test) : test_(std::forward<F>(test)) {}
+    bool ReportFixture(b2Fixture* f) override {
+        Collider2D* c = ColliderOf(f);
+        if (!c || std::find(found.begin(), found.end(), c) != found.end()) return true;
+        if (test_(*f, *c)) found.push_back(c);
+        return true;
+    }
+    std::vector<Collider2D*> found;
+
+private:
+    std::function<bool(b2Fixture&, Collider2D&)> test_;
+};
+
+class RayCollector : public b2RayCastCallback {
+public:
+    template <class F>
+    RayCollector(bool all, F&& accept) : all_(all), accept_(std::forward<F>(accept)) {}
+    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        Collider2D* c = ColliderOf(f);
+        if (!c || !accept_(*c)) return -1.0f;  // ignore this one, go on
+        if (!all_) {
+            hits.clear();
+            hits.push_back({c, FromB2(point), FromB2(normal), fraction});
+            return fraction;  // clip the ray: only nearer hits from here on
+        }
+        hits.push_back({c, FromB2(point), FromB2(normal), fraction});
+        return 1.0f;
+    }
+    struct Hit {
+        Collider2D* collider;
+        Vector2 point, normal;
+        float fraction;
+    };
+    std::vector<Hit> hits;
+
+private:
+    bool all_;
+    std::function<bool(Collider2D&)> accept_;
+};
+
+}  // namespace
+
+struct Physics2DWorld::Filter : b2ContactFilter {
+    explicit Filter(Physics2DWorld& w) : world(w) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        const Collider2D* ca = ColliderOf(a);
+        const Collider2D* cb = ColliderOf(b);
+        return ca && cb && world.LayersCollide(ca->layer_, cb->layer_);
+    }
+    Physics2DWorld& world;
+};
+
+struct Physics2DWorld::Listener : b2ContactListener {
+    explicit Listener(ContactTracker2D& t) : tracker(t) {}
+    void BeginContact(b2Contact* contact) override { tracker.ContactBegan(*contact); }
+    void EndContact(b2Contact* contact) override { tracker.ContactEnded(*contact); }
+    ContactTracker2D& tracker;
+};
+
+Physics2DWorld::Physics2DWorld(Engine& engine)
+    : engine_(engine),
+      filter_(std::make_unique<Filter>(*this)),
+      world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      contacts_(std::make_unique<ContactTracker2D>()) {
+    listener_ = std::make_unique<Listener>(*contacts_);
+    world_->SetContactFilter(filter_.get());
+    world_->SetContactListener(listener_.get());
+    matrix_.fill(kAllLayers);
+}
+
+Physics2DWorld::~Physics2DWorld() {
+    // Components still in the world (an engine torn down without destroying its objects) forget it.
+    for (Collider2D* c : colliders_) {
+        c->world_ = nullptr;
+        c->host_ = nullptr;
+        c->body_ = nullptr;
+        c->fixtures_.clear();
+        c->slot_ = -1;
+    }
+    for (Rigidbody2D* rb : bodies_) {
+        rb->world_ = nullptr;
+        rb->body_ = nullptr;
+        rb->colliders_.clear();
+        rb->slot_ = -1;
+    }
+    world_->SetContactListener(nullptr);
+    world_->SetContactFilter(nullptr);
+    world_.reset();
+}
+
+Vector2 Physics2DWorld::gravity() const {
+    return FromB2(world_->GetGravity());
+}
+
+void Physics2DWorld::SetGravity(Vector2 g) {
+    world_->SetGravity(ToB2(g));
+    for (Rigidbody2D* rb : bodies_) {
+        if (rb->body_->GetType() == b2_dynamicBody) rb->body_->SetAwake(true);
+    }
+}
+
+// ---- the collision matrix ----
+
+void Physics2DWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layerA < 0 || layerA >= LayerMask::kLayerCount || layerB < 0 || layerB >= LayerMask::kLayerCount) {
+        Logger::Instance().Write(LogType::Error, "IgnoreLayerCollision: layers must be 0..31");
+        return;
+    }
+    auto set = [&](int a, int b) {
+        std::uint32_t& row = matrix_[static_cast<std::size_t>(a)];
+        if (ignore) {
+            row &= ~(1u << b);
+        } else {
+            row |= 1u << b;
+        }
+    };
+    set(layerA, layerB);
+    set(layerB, layerA);
+    // Existing contacts are filtered again in the next step.
+    for (Collider2D* c : colliders_) {
+        if (c->layer_ == layerA || c->layer_ == layerB) {
+            for (b2Fixture* f : c->fixtures_) f->Refilter();
+        }
+    }
+}
+
+bool Physics2DWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+    return !LayersCollide(layerA, layerB);
+}
+
+bool Physics2DWorld::LayersCollide(int layerA, int layerB) const {
+    if (layerA < 0 || layerA >= LayerMask::kLayerCount || layerB < 0 || layerB >= LayerMask::kLayerCount)
+        return true;
+    return (matrix_[static_cast<std::size_t>(layerA)] >> layerB & 1u) != 0;
+}
+
+int Physics2DWorld::GetLayerCollisionMask(int layer) const {
+    if (layer < 0 || layer >= LayerMask::kLayerCount) return 0;
+    return static_cast<int>(matrix_[static_cast<std::size_t>(layer)]);
+}
+
+void Physics2DWorld::SetLayerCollisionMask(int layer, int mask) {
+    if (layer < 0 || layer >= LayerMask::kLayerCount) return;
+    for (int other = 0; other < LayerMask::kLayerCount; ++other) {
+        IgnoreLayerCollision(layer, other, !LayerMask(mask).Contains(other));
+    }
+}
+
+// ---- bodies ----
+
+void Physics2DWorld::AddBody(Rigidbody2D& rb) {
+    if (rb.body_) return;
+    if (world_->IsLocked()) {
+        Logger::Instance().Write(LogType::Error,
+                                 "a Rigidbody2D cannot join the world inside the physics step");
+        return;
+    }
+    Transform& t = rb.transform();
+    const Vector2 pos = t.position().xy();
+    const Vector2 axis = AxisOf(t);
+    const float angle = AngleOfAxis(axis);
+    b2BodyDef def;
+    def.type = ToB2(rb.bodyType_);
+    def.position = ToB2(pos);
+    def.angle = angle;
+    def.linearVelocity = ToB2(rb.velocity_);
+    def.angularVelocity = rb.angularVelocity_ * box2d::kDegToRad;
+    def.linearDamping = rb.drag_;
+    def.angularDamping = rb.angularDrag_;
+    def.gravityScale = rb.gravityScale_;
+    def.fixedRotation = rb.freezeRotation_;
+    def.bullet = rb.collisionDetection_ == CollisionDetectionMode2D::Continuous;
+    def.enabled = rb.simulated_;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
+    rb.body_ = world_->CreateBody(&def);
+    rb.world_ = this;
+    rb.syncedPosition_ = pos;
+    rb.syncedAngle_ = angle;
+    rb.syncedAxis_ = axis;
+    rb.slot_ = static_cast<int>(bodies_.size());
+    bodies_.push_back(&rb);
+    // Colliders below that now have this body as their nearest one move onto it.
+    for (Collider2D* c : rb.gameObject().GetComponentsInChildren<Collider2D>()) {
+        if (c->world_ == this && FindHost(*c) != c->host_) {
+            Detach(*c);
+            Attach(*c);
+        }
+    }
+    ApplyMass(rb);
+}
+
+void Physics2DWorld::RemoveBody(Rigidbody2D& rb) {
+    if (!rb.body_) return;
+    rb.leaving_ = true;
+    rb.velocity_ = FromB2(rb.body_->GetLinearVelocity());
+    rb.angularVelocity_ = rb.body_->GetAngularVelocity() * box2d::kRadToDeg;
+    std::vector<Ref<Collider2D>> attached(rb.colliders_.begin(), rb.colliders_.end());
+    for (auto& ref : attached) {
+        Collider2D* c = ref.get();
+        if (!c || c->host_ != &rb) continue;
+        if (!c->isActiveAndEnabled()) {
+            // Going with its object: out of the world now rather than static for a moment.
+            RemoveCollider(*c, true);
+        } else {
+            Detach(*c);
+            Attach(*c);
+        }
+    }
+    if (rb.body_) {
+        world_->DestroyBody(rb.body_);
+        rb.body_ = nullptr;
+    }
+    RemoveAt(bodies_, rb.slot_, [](auto& o, int s) { o.slot_ = s; });
+    rb.colliders_.clear();
+    rb.world_ = nullptr;
+    rb.leaving_ = false;
+    rb.movePosition_.reset();
+    rb.moveAngle_.reset();
+    rb.moving_ = false;
+}
+
+void Physics2DWorld::ApplyBodySettings(Rigidbody2D& rb) {
+    b2Body* b = rb.body_;
+    if (!b) return;
+    b->SetGravityScale(rb.gravityScale_);
+    b->SetLinearDamping(rb.drag_);
+    b->SetAngularDamping(rb.angularDrag_);
+    b->SetBullet(rb.collisionDetection_ == CollisionDetectionMode2D::Continuous);
+    if (b->IsFixedRotation() != rb.freezeRotation_) b->SetFixedRotation(rb.freezeRotation_);
+    ApplyMass(rb);
+    if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+}
+
+void Physics2DWorld::ApplyMass(Rigidbody2D& rb) {
+    b2Body* b = rb.body_;
+    if (!b || b->GetType() != b2_dynamicBody) return;
+    b->ResetMassData();
+    if (rb.useAutoMass_) return;
+    const float mass = std::max(rb.mass_, 1e-4f);
+    b2MassData md;
+    b->GetMassData(&md);
+    const bool hasShapes = std::any_of(rb.colliders_.begin(), rb.colliders_.end(),
+                                       [](const Collider2D* c) { return !c->fixtures_.empty(); });
+    if (hasShapes && md.mass > 0.0f) {
+        const float r2 = b2Dot(md.center, md.center);
+        const float centralI = std::max(0.0f, md.I - md.mass * r2) * (mass / md.mass);
+        md.mass = mass;
+        md.I = b->IsFixedRotation() ? 0.0f : centralI + mass * r2;
+    } else {
+        md.mass = mass;
+        md.center.SetZero();
+        md.I = 0.0f;
+    }
+    b->SetMassData(&md);
+}
+
+void Physics2DWorld::SetBodyType(Rigidbody2D& rb, RigidbodyType2D type) {
+    rb.bodyType_ = type;
+    b2Body* b = rb.body_;
+    if (!b) return;
+    // A body moved by code since the last step keeps the place it was moved to.
+    SyncBodyIn(rb, 0.0f);
+    b->SetType(ToB2(type));
+    ApplyMass(rb);
+    if (type != RigidbodyType2D::Static) b->SetAwake(true);
+}
+
+void Physics2DWorld::SetSimulated(Rigidbody2D& rb, bool on) {
+    rb.simulated_ = on;
+    b2Body* b = rb.body_;
+    if (!b || b->IsEnabled() == on) return;
+    if (on) SyncBodyIn(rb, 0.0f);
+    b->SetEnabled(on);
+    if (!on) {
+        std::vector<Ref<Collider2D>> attached(rb.colliders_.begin(), rb.colliders_.end());
+        for (auto& c : attached) {
+            if (c) contacts_->EndContactsOf(*c);
+        }
+    }
+}
+
+void Physics2DWorld::WritePose(Rigidbody2D& rb) {
+    b2Body* b = rb.body_;
+    if (!b) return;
+    const b2Transform& xf = b->GetTransform();
+    const Vector2 p = FromB2(xf.p);
+    const Vector2 axis{xf.q.c, xf.q.s};
+    Transform& t = rb.transform();
+    const Quaternion q = t.rotation();
+    t.SetPosition({p.x, p.y, t.position().z});
+    if (std::fabs(q.x) < 1e-6f && std::fabs(q.y) < 1e-6f) {
+        t.SetRotation(box2d::ZRotation(axis.x, axis.y));
+    } else {
+        // Tilted out of the plane: turn about z only, keeping the tilt.
+        const float delta = AngleDelta(b->GetAngle(), AngleOf(t));
+        t.SetRotation(Quaternion::AngleAxis(delta * box2d::kRadToDeg, {0.0f, 0.0f, 1.0f}) * q);
+    }
+    rb.syncedPosition_ = p;
+    rb.syncedAngle_ = b->GetAngle();
+    rb.syncedAxis_ = axis;
+}
+
+void Physics2DWorld::SyncBodyIn(Rigidbody2D& rb, float dt) {
+    b2Body* b = rb.body_;
+    const Transform& t = rb.transform();
+    const Vector2 pos = t.position().xy();
+    const Vector2 axis = AxisOf(t);
+    if (Moved(pos, rb.syncedPosition_) || Turned(axis, rb.syncedAxis_)) {
+        const float angle = Turned(axis, rb.syncedAxis_) ? AngleOfAxis(axis) : rb.syncedAngle_;
+        b->SetTransform(ToB2(pos), angle);
+        if (b->GetType() != b2_staticBody) b->SetAwake(true);
+        rb.syncedPosition_ = pos;
+        rb.syncedAngle_ = angle;
+        rb.syncedAxis_ = axis;
+    }
+    if (dt <= 0.0f || (!rb.movePosition_ && !rb.moveAngle_)) return;
+    if (b->GetType() == b2_staticBody) {
+        b->SetTransform(ToB2(rb.movePosition_.value_or(pos)), rb.moveAngle_.value_or(b->GetAngle()));
+        rb.movePosition_.reset();
+        rb.moveAngle_.reset();
+        WritePose(rb);
+        return;
+    }
+    // The velocity that reaches the target in this step; the body's own comes back after it.
+    rb.moving_ = true;
+    rb.savedVelocity_ = FromB2(b->GetLinearVelocity());
+    rb.savedAngularVelocity_ = b->GetAngularVelocity();
+    const Vector2 v =
+        rb.movePosition_ ? (*rb.movePosition_ - FromB2(b->GetPosition())) / dt : rb.savedVelocity_;
+    const float w = rb.moveAngle_ ? AngleDelta(*rb.moveAngle_, b->GetAngle()) / dt : rb.savedAngularVelocity_;
+    b->SetLinearVelocity(ToB2(v));
+    b->SetAngularVelocity(w);
+    b->SetAwake(true);
+    rb.movePosition_.reset();
+    rb.moveAngle_.reset();
+}
+
+// ---- colliders ----
+
+Rigidbody2D* Physics2DWorld::FindHost(const Collider2D& c) const {
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        for (const auto& comp : t->gameObject().components()) {
+            auto* rb = dynamic_cast<Rigidbody2D*>(comp.get());
+            if (rb && rb->isActiveAndEnabled() && !rb->leaving_) return rb;
+        }
+    }
+    return nullptr;
+}
+
+Affine2D Physics2DWorld::ToBodyFrame(const Collider2D& c) const {
+    const Affine2D local = Affine2D::FromMatrix(c.transform().localToWorldMatrix());
+    if (c.host_) {
+        const Transform& ht = c.host_->transform();
+        return Affine2D::InverseRigid(ht.position().xy(), AxisOf(ht)) * local;
+    }
+    return Affine2D::InverseRigid(c.transform().position().xy(), AxisOf(c.transform())) * local;
+}
+
+bool Physics2DWorld::PathChanged(const Collider2D& c) const {
+    const Transform* t = &c.transform();
+    for (const Transform* step : c.path_) {
+        if (t != step) return true;
+        t = t->parent();
+    }
+    // The walk must end at the host's transform, or at the root for a static collider.
+    return c.host_ ? false : t != nullptr;
+}
+
+void Physics2DWorld::AddCollider(Collider2D& c) {
+    if (c.world_) return;
+    if (world_->IsLocked()) {
+        Logger::Instance().Write(LogType::Error,
+                                 "a Collider2D cannot join the world inside the physics step");
+        return;
+    }
+    c.world_ = this;
+    c.serial_ = nextSerial_++;
+    c.slot_ = static_cast<int>(colliders_.size());
+    colliders_.push_back(&c);
+    Attach(c);
+}
+
+void Physics2DWorld::RemoveCollider(Collider2D& c, bool endContacts) {
+    if (c.world_ != this) return;
+    Detach(c);
+    RemoveAt(colliders_, c.slot_, [](auto& o, int s) { o.slot_ = s; });
+    c.world_ = nullptr;
+    if (endContacts) contacts_->EndContactsOf(c);
+}
+
+void Physics2DWorld::Attach(Collider2D& c) {
+    Rigidbody2D* host = FindHost(c);
+    if (host && !host->body_) AddBody(*host);  // its OnEnable has not come yet
+    if (host && !host->body_) host = nullptr;
+    if (c.body_) return;  // attached while its new body joined
+    c.host_ = host;
+    c.layer_ = c.gameObject().layer();
+    c.path_.clear();
+    const Transform* end = host ? &host->transform() : nullptr;
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        c.path_.push_back(t);
+        if (t == end) break;
+    }
+    if (host) {
+        c.body_ = host->body_;
+        host->colliders_.push_back(&c);
+    } else {
+        const Transform& t = c.transform();
+        c.staticPosition_ = t.position().xy();
+        c.staticAxis_ = AxisOf(t);
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = ToB2(c.staticPosition_);
+        def.angle = AngleOfAxis(c.staticAxis_);
+        c.body_ = world_->CreateBody(&def);
+    }
+    CreateFixtures(c);
+    if (host) ApplyMass(*host);
+}
+
+void Physics2DWorld::Detach(Collider2D& c) {
+    if (!c.body_) return;
+    DestroyFixtures(c);
+    if (Rigidbody2D* host = c.host_) {
+        std::erase(host->colliders_, &c);
+        if (!host->leaving_) ApplyMass(*host);
+    } else {
+        world_->DestroyBody(c.body_);
+    }
+    c.body_ = nullptr;
+    c.host_ = nullptr;
+    c.path_.clear();
+}
+
+void Physics2DWorld::CreateFixtures(Collider2D& c) {
+    c.toBody_ = ToBodyFrame(c);
+    ShapeBuilder2D shapes(c.toBody_);
+    c.BuildShapes(shapes);
+    b2FixtureDef def;
+    def.density = std::max(c.density_, 0.0f);
+    def.friction = std::max(c.friction_, 0.0f);
+    def.restitution = std::clamp(c.bounciness_, 0.0f, 1.0f);
+    def.isSensor = c.isTrigger_;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+    for (const auto& p : shapes.polygons()) {
+        b2Vec2 v[ShapeBuilder2D::kMaxPolygonVertices];
+        for (int i = 0; i < p.count; ++i) v[i] = ToB2(p.points[static_cast<std::size_t>(i)]);
+        b2PolygonShape s;
+        s.Set(v, p.count);
+        def.shape = &s;
+        c.fixtures_.push_back(c.body_->CreateFixture(&def));
+    }
+    for (const auto& circle : shapes.circles()) {
+        b2CircleShape s;
+        s.m_p = ToB2(circle.center);
+        s.m_radius = circle.radius;
+        def.shape = &s;
+        c.fixtures_.push_back(c.body_->CreateFixture(&def));
+    }
+    for (const auto& e : shapes.edges()) {
+        b2EdgeShape s;
+        s.SetTwoSided(ToB2(e.a), ToB2(e.b));
+        if (e.radius > 0.0f) s.m_radius = e.radius;
+        def.shape = &s;
+        c.fixtures_.push_back(c.body_->CreateFixture(&def));
+    }
+}
+
+void Physics2DWorld::DestroyFixtures(Collider2D& c) {
+    for (b2Fixture* f : c.fixtures_) c.body_->DestroyFixture(f);
+    c.fixtures_.clear();
+}
+
+void Physics2DWorld::RebuildCollider(Collider2D& c) {
+    if (c.world_ != this || !c.body_) return;
+    if (world_->IsLocked()) {
+        Logger::Instance().Write(LogType::Error, "a Collider2D cannot change inside the physics step");
+        return;
+    }
+    if (PathChanged(c) || FindHost(c) != c.host_) {
+        Detach(c);
+        Attach(c);
+        return;
+    }
+    DestroyFixtures(c);
+    if (!c.host_) {
+        const Transform& t = c.transform();
+        c.staticPosition_ = t.position().xy();
+        c.staticAxis_ = AxisOf(t);
+        c.body_->SetTransform(ToB2(c.staticPosition_), AngleOfAxis(c.staticAxis_));
+    }
+    CreateFixtures(c);
+    if (c.host_) ApplyMass(*c.host_);
+}
+
+void Physics2DWorld::SyncColliderIn(Collider2D& c) {
+    if (!c.body_) return;
+    if (const int layer = c.gameObject().layer(); layer != c.layer_) {
+        c.layer_ = layer;
+        for (b2Fixture* f : c.fixtures_) f->Refilter();
+    }
+    if (PathChanged(c)) {
+        Detach(c);
+        Attach(c);
+        return;
+    }
+    if (!c.host_) {
+        const Transform& t = c.transform();
+        const Vector2 pos = t.position().xy();
+        const Vector2 axis = AxisOf(t);
+        if (Moved(pos, c.staticPosition_) || Turned(axis, c.staticAxis_)) {
+            c.staticPosition_ = pos;
+            c.staticAxis_ = axis;
+            c.body_->SetTransform(ToB2(pos), AngleOfAxis(axis));
+        }
+    }
+    // Scale, or the place within the body, changed: new shapes.
+    const Affine2D toBody = ToBodyFrame(c);
+    const Vector3 wp = c.transform().position();
+    const float reach = std::max({1.0f, std::fabs(wp.x), std::fabs(wp.y)});
+    if (!toBody.NearlyEquals(c.toBody_, 1e-5f, 1e-5f * reach)) {
+        DestroyFixtures(c);
+        CreateFixtures(c);
+        if (c.host_) ApplyMass(*c.host_);
+    }
+}
+
+void Physics2DWorld::EndContactsOf(Collider2D& c) {
+    contacts_->EndContactsOf(c);
+}
+
+// ---- the step ----
+
+void Physics2DWorld::SyncTransforms() {
+    for (std::size_t i = 0; i < bodies_.size(); ++i) SyncBodyIn(*bodies_[i], 0.0f);
+    for (std::size_t i = 0; i < colliders_.size(); ++i) SyncColliderIn(*colliders_[i]);
+}
+
+void Physics2DWorld::Step(float dt) {
+    if (inStep_ || world_->IsLocked() || dt <= 0.0f) return;
+    inStep_ = true;
+    for (std::size_t i = 0; i < bodies_.size(); ++i) SyncBodyIn(*bodies_[i], dt);
+    for (std::size_t i = 0; i < colliders_.size(); ++i) SyncColliderIn(*colliders_[i]);
+    world_->Step(dt, velocityIterations, positionIterations);
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* b = rb->body_;
+        if (rb->moving_) {
+            rb->moving_ = false;
+            b->SetLinearVelocity(ToB2(rb->savedVelocity_));
+            b->SetAngularVelocity(rb->savedAngularVelocity_);
+        }
+        if (b->GetType() != b2_staticBody && b->IsAwake() && b->IsEnabled()) WritePose(*rb);
+    }
+    contacts_->Collect();
+    inStep_ = false;
+}
+
+void Physics2DWorld::DispatchContacts() {
+    contacts_->Dispatch();
+}
+
+std::size_t Physics2DWorld::touchingPairCount() const {
+    return contacts_->pairCount();
+}
+
+bool Physics2DWorld::IsTouching(const Collider2D& a, const Collider2D& b) const {
+    return contacts_->IsTouching(a, b);
+}
+
+bool Physics2DWorld::IsTouchingLayers(const Collider2D& c, int layerMask) const {
+    return contacts_->IsTouchingLayers(c, layerMask);
+}
+
+// ---- queries ----
+
+bool Physics2DWorld::Accepts(const Collider2D& c, int layerMask) const {
+    if (!LayerMask(layerMask).Contains(c.gameObject().layer())) return false;
+    return queriesHitTriggers || !c.isTrigger_;
+}
+
+std::vector<RaycastHit2D> Physics2DWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance,
+                                                     int layerMask) {
+    std::vector<RaycastHit2D> out;
+    const Vector2 dir = direction.Normalized();
+    if (dir.SqrMagnitude() == 0.0f || !(distance > 0.0f)) return out;
+    distance = std::min(distance, kMaxRayDistance);
+    auto make = [](Collider2D* c, Vector2 point, Vector2 normal, float fraction, float length) {
+        RaycastHit2D h;
+        h.collider = c;
+        h.rigidbody = c->attachedRigidbody();
+        h.point = point;
+        h.normal = normal;
+        h.fraction = fraction;
+        h.distance = fraction * length;
+        return h;
+    };
+    if (queriesStartInColliders) {
+        for (Collider2D* c : OverlapPointAll(origin, layerMask))
+            out.push_back(make(c, origin, -dir, 0.0f, distance));
+    }
+    RayCollector cb(true, [&](Collider2D& c) {
+        return Accepts(c, layerMask) &&
+               std::none_of(out.begin(), out.end(), [&](const RaycastHit2D& h) { return h.collider == &c; });
+    });
+    world_->RayCast(&cb, ToB2(origin), ToB2(origin + dir * distance));
+    std::sort(cb.hits.begin(), cb.hits.end(),
+              [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
+    for (const auto& h : cb.hits) {
+        if (std::none_of(out.begin(), out.end(),
+                         [&](const RaycastHit2D& o) { return o.collider == h.collider; })) {
+            out.push_back(make(h.collider, h.point, h.normal, h.fraction, distance));
+        }
+    }
+    return out;
+}
+
+RaycastHit2D Physics2DWorld::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+    const Vector2 dir = direction.Normalized();
+    if (dir.SqrMagnitude() == 0.0f || !(distance > 0.0f)) return {};
+    distance = std::min(distance, kMaxRayDistance);
+    if (queriesStartInColliders) {
+        if (Collider2D* c = OverlapPoint(origin, layerMask)) {
+            RaycastHit2D h;
+            h.collider = c;
+            h.rigidbody = c->attachedRigidbody();
+            h.point = origin;
+            h.normal = -dir;
+            return h;
+        }
+    }
+    RayCollector cb(false, [&](Collider2D& c) { return Accepts(c, layerMask); });
+    world_->RayCast(&cb, ToB2(origin), ToB2(origin + dir * distance));
+    if (cb.hits.empty()) return {};
+    const auto& best = cb.hits.front();
+    RaycastHit2D h;
+    h.collider = best.collider;
+    h.rigidbody = best.collider->attachedRigidbody();
+    h.point = best.point;
+    h.normal = best.normal;
+    h.fraction = best.fraction;
+    h.distance = best.fraction * distance;
+    return h;
+}
+
+std::vector<Collider2D*> Physics2DWorld::OverlapPointAll(Vector2 point, int layerMask) {
+    const b2Vec2 p = ToB2(point);
+    QueryCollector cb([&](b2Fixture& f, Collider2D& c) { return Accepts(c, layerMask) && f.TestPoint(p); });
+    b2AABB box;
+    box.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
+    box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
+    world_->QueryAABB(&cb, box);
+    return std::move(cb.found);
+}
+
+Collider2D* Physics2DWorld::OverlapPoint(Vector2 point, int layerMask) {
+    auto all = OverlapPointAll(point, layerMask);
+    return all.empty() ? nullptr : all.front();
+}
+
+namespace {
+
+std::vector<Collider2D*> OverlapShape(b2World& world, const b2Shape& shape,
+                                      const std::function<bool(const Collider2D&)>& accept) {
+    const b2Transform identity(b2Vec2_zero, b2Rot(0.0f));
+    b2AABB box;
+    shape.ComputeAABB(&box, identity, 0);
+    QueryCollector cb([&](b2Fixture& f, Collider2D& c) {
+        if (!accept(c)) return false;
+        const b2Transform& xf = f.GetBody()->GetTransform();
+        for (int i = 0; i < f.GetShape()->GetChildCount(); ++i) {
+            if (b2TestOverlap(f.GetShape(), i, &shape, 0, xf, identity)) return true;
+        }
+        return false;
+    });
+    world.QueryAABB(&cb, box);
+    return std::move(cb.found);
+}
+
+}  // namespace
+
+std::vector<Collider2D*> Physics2DWorld::OverlapBoxAll(Vector2 center, Vector2 size, float angle,
+                                                       int layerMask) {
+    if (!(size.x > 0.0f) || !(size.y > 0.0f)) return {};
+    b2PolygonShape box;
+    box.SetAsBox(size.x * 0.5f, size.y * 0.5f, ToB2(center), angle * box2d::kDegToRad);
+    box.m_radius = 0.0f;
+    return OverlapShape(*world_, box, [&](const Collider2D& c) { return Accepts(c, layerMask); });
+}
+
+Collider2D* Physics2DWorld::OverlapBox(Vector2 center, Vector2 size, float angle, int layerMask) {
+    auto all = OverlapBoxAll(center, size, angle, layerMask);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<Collider2D*> Physics2DWorld::OverlapCircleAll(Vector2 center, float radius, int layerMask) {
+    if (!(radius > 0.0f)) return OverlapPointAll(center, layerMask);
+    b2CircleShape circle;
+    circle.m_p = ToB2(center);
+    circle.m_radius = radius;
+    return OverlapShape(*world_, circle, [&](const Collider2D& c) { return Accepts(c, layerMask); });
+}
+
+Collider2D* Physics2DWorld::OverlapCircle(Vector2 center, float radius, int layerMask) {
+    auto all = OverlapCircleAll(center, radius, layerMask);
+    return all.empty() ? nullptr : all.front();
+}
+
+}  // namespace engine
