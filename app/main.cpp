@@ -14,6 +14,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/TimeState.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/PreferenceStore.h"
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
     engine::Engine game(config);
     if (!o.trace.empty() && !game.trace().Open(o.trace, error)) return Fail(1, error);
     game.SetPrefs(std::move(store));
+    engine::PhysicsModule::Of(game);  // project layers and gravity before the first scene
     if (script) {
         script->Attach(game);
         game.AddInputSource(std::move(script));
