@@ -20,6 +20,9 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/trace/Trace.h"
 #include "engine/util/JsonUtil.h"
+#include "shell/DesktopShell.h"
+#include "shell/ShellModule.h"
+#include "shell/ShellSettings.h"
 
 namespace {
 
@@ -105,7 +108,7 @@ int main(int argc, char** argv) {
     app.add_option("--log", o.log, "Write the log to FILE");
     app.add_option("--data-dir", o.dataDir, "Player data folder (default $XDG_DATA_HOME/riddlevilla)");
     app.add_option("--assets", o.assets, "Asset folder");
-    app.add_option("--shell", o.shell, std::string("Desktop shell settings FILE ") + kLater);
+    app.add_option("--shell", o.shell, "Desktop shell settings FILE (JSON)");
     app.add_option("--deploy", o.deploy, std::string("Deployment settings FILE ") + kLater);
     app.add_flag("--dump-prefs", o.dumpPrefs, "Print every stored preference as JSON and exit");
     app.add_flag("--version", o.version, "Print the version and exit");
@@ -126,8 +129,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     for (auto [given, name] : {std::pair{!o.size.empty(), "--size"}, {o.level.has_value(), "--level"},
-                               {!o.screenshots.empty(), "--screenshot"}, {!o.shell.empty(), "--shell"},
-                               {!o.deploy.empty(), "--deploy"}}) {
+                               {!o.screenshots.empty(), "--screenshot"}, {!o.deploy.empty(), "--deploy"}}) {
         if (given) return Fail(2, std::string(name) + " is not available in this build yet");
     }
 
@@ -153,6 +155,14 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!std::filesystem::is_directory(assets, ec)) return Fail(1, "asset folder " + assets.string() + " not found");
 
+    shell::ShellSettings shellSettings;
+    if (!o.shell.empty()) {
+        if (!std::filesystem::is_regular_file(o.shell, ec)) return Fail(1, "cannot read shell settings " + o.shell);
+        std::vector<std::string> problems;
+        shellSettings = shell::ShellSettings::FromFile(o.shell, problems);
+        for (const std::string& p : problems) std::fprintf(stderr, "%s: shell settings %s\n", kApp, p.c_str());
+    }
+
     engine::Logger& logger = engine::Logger::Instance();
     if (!o.log.empty() && !logger.OpenFile(o.log, error)) return Fail(1, error);
     if (!o.headless) {
@@ -169,6 +179,11 @@ int main(int argc, char** argv) {
     if (!o.trace.empty() && !game.trace().Open(o.trace, error)) return Fail(1, error);
     game.SetPrefs(std::move(store));
     engine::PhysicsModule::Of(game);  // project layers and gravity before the first scene
+    shell::DesktopShell::Environment shellEnvironment;
+    shellEnvironment.dataDir = dataDir;
+    shellEnvironment.assetsRoot = assets;
+    shellEnvironment.openUrls = !o.headless;  // headless runs never start a browser
+    shell::ShellModule::Install(game, std::make_unique<shell::DesktopShell>(std::move(shellSettings), shellEnvironment));
     if (script) {
         script->Attach(game);
         game.AddInputSource(std::move(script));
