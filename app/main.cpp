@@ -15,6 +15,9 @@
 #include "engine/core/TimeState.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/render/FramePacer.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderSetup.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/PreferenceStore.h"
@@ -96,14 +99,14 @@ int main(int argc, char** argv) {
     CLI::App app{"Riddle Villa, a brain-teaser puzzle game.", kApp};
     app.option_defaults()->always_capture_default(false);
     app.add_flag("--headless", o.headless, "Run without a window: software rendering, fixed frame time");
-    app.add_option("--size", o.size, std::string("Window size WxH ") + kLater);
+    app.add_option("--size", o.size, "Window size WxH (the logical screen stays 720x1280)");
     app.add_option("--fps", o.fps, "Frames per second of a headless run (default 60)")->check(CLI::Range(1, 1000));
     app.add_option("--seconds", o.seconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
     app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
     app.add_option("--scene", o.scene, "Start in this scene (development)");
     app.add_option("--level", o.level, std::string("Hand over to catalogue position N after start-up ") + kLater);
     app.add_option("--input", o.input, "Play scripted pointer input from a JSON file");
-    app.add_option("--screenshot", o.screenshots, std::string("T:FILE, a PNG at game time T; repeatable ") + kLater);
+    app.add_option("--screenshot", o.screenshots, "T:FILE, a PNG of the screen at game time T; repeatable");
     app.add_option("--trace", o.trace, "Write the event trace (JSON lines) to FILE");
     app.add_option("--log", o.log, "Write the log to FILE");
     app.add_option("--data-dir", o.dataDir, "Player data folder (default $XDG_DATA_HOME/riddlevilla)");
@@ -128,10 +131,15 @@ int main(int argc, char** argv) {
         std::cout << kApp << " " << RV_VERSION << "\n";
         return 0;
     }
-    for (auto [given, name] : {std::pair{!o.size.empty(), "--size"}, {o.level.has_value(), "--level"},
-                               {!o.screenshots.empty(), "--screenshot"}, {!o.deploy.empty(), "--deploy"}}) {
+    for (auto [given, name] : {std::pair{o.level.has_value(), "--level"}, {!o.deploy.empty(), "--deploy"}}) {
         if (given) return Fail(2, std::string(name) + " is not available in this build yet");
     }
+    engine::RenderSetup::Options display;
+    display.headless = o.headless;
+    display.title = "Riddle Villa";
+    display.size = o.size;
+    display.screenshots = o.screenshots;
+    if (std::string bad; !engine::RenderSetup::Validate(display, bad)) return Fail(2, bad);
 
     std::unique_ptr<engine::ScriptedInput> script;
     if (!o.input.empty()) {
@@ -165,10 +173,6 @@ int main(int argc, char** argv) {
 
     engine::Logger& logger = engine::Logger::Instance();
     if (!o.log.empty() && !logger.OpenFile(o.log, error)) return Fail(1, error);
-    if (!o.headless) {
-        std::fprintf(stderr, "%s: no window in this build yet; running headless (pass --headless to say so)\n", kApp);
-        o.headless = true;
-    }
 
     engine::EngineConfig config;
     config.assetsRoot = assets;
@@ -177,6 +181,7 @@ int main(int argc, char** argv) {
     config.fps = o.fps;
     engine::Engine game(config);
     if (!o.trace.empty() && !game.trace().Open(o.trace, error)) return Fail(1, error);
+    if (!engine::RenderSetup::Install(game, display, error)) return Fail(1, error);
     game.SetPrefs(std::move(store));
     engine::PhysicsModule::Of(game);  // project layers and gravity before the first scene
     shell::DesktopShell::Environment shellEnvironment;
@@ -192,14 +197,20 @@ int main(int argc, char** argv) {
     const std::string first = o.scene.empty() ? kFirstScene : o.scene;
     if (!game.scenes().LoadSceneNow(first)) return Fail(1, "cannot start: scene '" + first + "' did not load");
 
-    // Limited runs go as fast as they can; an open-ended run keeps to real time.
+    // Headless runs step exact frames, as fast as they can when limited; a window keeps to real time
+    // at 60 frames a second.
     const bool limited = o.seconds.has_value() || o.frames.has_value();
     const auto frameLength = std::chrono::duration<double>(1.0 / o.fps);
     auto nextFrame = std::chrono::steady_clock::now();
+    engine::FramePacer pacer(60);
     const engine::TimeState& t = game.time();
     while (!game.quitRequested()) {
         if (o.frames && static_cast<long long>(t.frameCount) >= *o.frames) break;
         if (o.seconds && t.unscaledTime >= *o.seconds - 1e-9) break;
+        if (!o.headless) {
+            game.Step(pacer.Wait());
+            continue;
+        }
         game.Step();
         if (!limited) {
             nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
@@ -207,5 +218,12 @@ int main(int argc, char** argv) {
         }
     }
     game.Shutdown();
+    if (auto* render = game.FindModule<engine::RenderModule>()) {
+        for (const auto& shot : render->screenshots().pending()) {
+            return Fail(1, "screenshot " + shot.file.string() + " at " + std::to_string(shot.time) +
+                               " s not taken: the run ended at " + std::to_string(t.unscaledTime) + " s");
+        }
+        if (render->screenshotFailures() > 0) return Fail(1, "a screenshot could not be written (see the log)");
+    }
     return 0;
 }

@@ -1,0 +1,104 @@
+#include "engine/render/CameraView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/view/Camera.h"
+
+namespace engine {
+
+namespace {
+constexpr float kMinW = 1e-4f;
+}
+
+CameraView::CameraView(const Camera& camera, int targetWidth, int targetHeight)
+    : camera_(camera), orthographic_(camera.orthographic), cullingMask_(camera.cullingMask) {
+    const float tw = static_cast<float>(targetWidth), th = static_cast<float>(targetHeight);
+    const Rect r = camera.rect;
+    const float x0 = std::clamp(r.x, 0.0f, 1.0f) * tw, y0 = std::clamp(r.y, 0.0f, 1.0f) * th;
+    const float x1 = std::clamp(r.x + r.width, 0.0f, 1.0f) * tw,
+                y1 = std::clamp(r.y + r.height, 0.0f, 1.0f) * th;
+    RectInt visible{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
+    visible.width = std::max(0, static_cast<int>(std::lround(x1)) - visible.x);
+    visible.height = std::max(0, static_cast<int>(std::lround(y1)) - visible.y);
+    // The full rectangle, even where it leaves the target; drawing is clipped to the visible part.
+    Setup({r.x * tw, r.y * th, r.width * tw, r.height * th}, visible);
+}
+
+CameraView::CameraView(const Camera& camera, Rect viewportPixels)
+    : camera_(camera), orthographic_(camera.orthographic), cullingMask_(camera.cullingMask) {
+    RectInt visible{static_cast<int>(std::lround(viewportPixels.x)),
+                    static_cast<int>(std::lround(viewportPixels.y)),
+                    static_cast<int>(std::lround(viewportPixels.width)),
+                    static_cast<int>(std::lround(viewportPixels.height))};
+    Setup(viewportPixels, visible);
+}
+
+void CameraView::Setup(Rect viewportPixels, RectInt visible) {
+    viewportF_ = viewportPixels;
+    viewport_ = visible;
+    const Camera& camera = camera_;
+    const float aspect = viewportF_.height > 0 ? viewportF_.width / viewportF_.height : 1.0f;
+    Matrix4x4 projection;
+    if (orthographic_) {
+        const float h = camera.orthographicSize, w = h * aspect;
+        projection = Matrix4x4::Ortho(-w, w, -h, h, camera.nearClipPlane, camera.farClipPlane);
+        pixelsPerUnit_ = h > 0 ? viewportF_.height / (2.0f * h) : 0.0f;
+    } else {
+        projection =
+            Matrix4x4::Perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
+        const float t = std::tan(camera.fieldOfView * 3.14159265358979f / 360.0f);
+        pixelsPerUnit_ = t > 0 ? viewportF_.height / (2.0f * t) : 0.0f;
+    }
+    worldToCamera_ = camera.worldToCameraMatrix();
+    viewProjection_ = projection * worldToCamera_;
+}
+
+CameraView::Projector CameraView::For(const Matrix4x4& localToWorld) const {
+    Projector p;
+    p.m_ = viewProjection_ * localToWorld;
+    p.viewport_ = viewportF_;
+    return p;
+}
+
+bool CameraView::Projector::Project(Vector3 l, Vector2& out) const {
+    const Matrix4x4& m = m_;
+    const float x = m.at(0, 0) * l.x + m.at(0, 1) * l.y + m.at(0, 2) * l.z + m.at(0, 3);
+    const float y = m.at(1, 0) * l.x + m.at(1, 1) * l.y + m.at(1, 2) * l.z + m.at(1, 3);
+    const float w = m.at(3, 0) * l.x + m.at(3, 1) * l.y + m.at(3, 2) * l.z + m.at(3, 3);
+    if (w < kMinW) return false;
+    out = {viewport_.x + (x / w + 1.0f) * 0.5f * viewport_.width,
+           viewport_.y + (y / w + 1.0f) * 0.5f * viewport_.height};
+    return true;
+}
+
+bool CameraView::Project(Vector3 world, Vector2& out) const {
+    return For(Matrix4x4::Identity()).Project(world, out);
+}
+
+float CameraView::Depth(Vector3 world) const {
+    return -worldToCamera_.MultiplyPoint3x4(world).z;
+}
+
+bool CameraView::Visible(const Bounds& b) const {
+    const Vector3 lo = b.min(), hi = b.max();
+    const Matrix4x4& m = viewProjection_;
+    // Outside when every corner is beyond the same clip plane.
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 p{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+        float c[4];
+        for (int row = 0; row < 4; ++row) {
+            c[row] = m.at(row, 0) * p.x + m.at(row, 1) * p.y + m.at(row, 2) * p.z + m.at(row, 3);
+        }
+        outside[0] += c[0] < -c[3];
+        outside[1] += c[0] > c[3];
+        outside[2] += c[1] < -c[3];
+        outside[3] += c[1] > c[3];
+        outside[4] += c[2] < -c[3];
+        outside[5] += c[2] > c[3];
+    }
+    return std::none_of(std::begin(outside), std::end(outside), [](int n) { return n == 8; });
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/render/Affine2D.h"
+#include "engine/render/BlendMode.h"
+#include "engine/render/DrawVertex.h"
+#include "engine/render/NineSlice.h"
+#include "engine/render/Rasterizer.h"
+#include "engine/render/RectInt.h"
+#include "engine/render/StencilState.h"
+
+namespace engine {
+
+class RenderTexture;
+class Texture;
+class TextLayout;
+
+// Drawing into one render texture (the logical screen or a render texture), in its pixels with the
+// origin at the bottom-left and y up. World renderers and UI widgets draw through it.
+//
+// Clip rectangles nest (each is cut to the one before). Masks use the target's stencil buffer:
+//     ctx.BeginMask();      // draws now form the mask's shape (pixels whose alpha is above the cutoff)
+//     maskImage.Draw(ctx);
+//     ctx.EndMaskShape();   // draws now show only inside the shape...
+//     ...children...
+//     ctx.PopMask();        // ...until here
+// Masks nest: an inner mask covers only where its outer mask does. The stencil holds the nesting
+// depth of each pixel; popping a mask lowers the pixels it raised, so nothing has to be redrawn.
+class DrawContext {
+public:
+    explicit DrawContext(RenderTexture& target);
+
+    RenderTexture& target() const { return target_; }
+    int width() const;
+    int height() const;
+
+    void PushClipRect(RectInt rect);
+    void PopClipRect();
+    RectInt clipRect() const { return clips_.back(); }
+
+    void BeginMask(bool showShape = false, float alphaCutoff = 0.0f);
+    void EndMaskShape();
+    void PopMask();
+    int maskDepth() const { return depth_; }
+
+    // A stencil state of the caller's own (the world pass uses it for sprite masks); it replaces the
+    // mask state for the draws that follow until ClearStencilOverride.
+    void SetStencilOverride(const StencilState& state) { override_ = state; }
+    void ClearStencilOverride() { override_.reset(); }
+
+    // Fills the clip rectangle (or `area` inside it) with a colour, without blending.
+    void Clear(Color color);
+    void Clear(Color color, RectInt area);
+
+    void DrawTriangles(const Texture* texture, std::span<const DrawVertex> vertices,
+                       std::span<const std::uint32_t> indices, BlendMode blend = BlendMode::Alpha);
+    // Corners bottom-left, bottom-right, top-right, top-left.
+    void DrawQuad(const Texture* texture, const std::array<DrawVertex, 4>& corners,
+                  BlendMode blend = BlendMode::Alpha);
+    // `uv` is the part of the texture shown (0..1, origin bottom-left); a null texture fills with the tint.
+    void DrawTexture(const Texture* texture, Rect destination, Rect uv = {0, 0, 1, 1},
+                     Color tint = Color::White(), BlendMode blend = BlendMode::Alpha);
+    void FillRect(Rect destination, Color color, BlendMode blend = BlendMode::Alpha);
+    // A nine-slice picture: `border` in target pixels, `uvBorder` in texture coordinates.
+    void DrawSliced(const Texture* texture, Rect destination, NineSlice::Border border, Rect uv,
+                    NineSlice::Border uvBorder, Color tint = Color::White(),
+                    BlendMode blend = BlendMode::Alpha);
+    // A laid-out text; `toTarget` maps layout pixels to target pixels.
+    void DrawText(const TextLayout& layout, const Affine2D& toTarget, Color tint = Color::White());
+
+private:
+    Rasterizer::State StateFor(BlendMode blend) const;
+    void NoteShape(std::span<const DrawVertex> vertices);
+
+    RenderTexture& target_;
+    Rasterizer raster_;
+    std::vector<RectInt> clips_;
+    struct MaskLevel {
+        RectInt bounds;  // where this level raised the stencil
+        bool showShape;
+        float cutoff;
+    };
+    std::vector<MaskLevel> masks_;
+    int depth_ = 0;
+    bool inShape_ = false;
+    std::optional<StencilState> override_;
+};
+
+}  // namespace engine

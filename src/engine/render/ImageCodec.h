@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/render/PixelImage.h"
+
+namespace engine {
+
+// Picture files through the image library: PNG and SVG in, PNG out.
+class ImageCodec {
+public:
+    // Decodes a PNG or SVG file; false with a reason in `error`.
+    static bool Load(const std::filesystem::path& file, PixelImage& out, std::string& error);
+    // Writes a PNG; false with a reason in `error`.
+    static bool SavePng(const std::filesystem::path& file, const PixelImage& image, std::string& error);
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "engine/input/InputSource.h"
+#include "engine/render/Letterbox.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class PlatformWindow;
+
+// The window's events into the engine, at the start of each frame: the left mouse button and motion
+// as finger 0, touch fingers as fingers 1, 2, ... (the lowest free number while a finger is down), in
+// logical pixels (origin bottom-left, y up) through the window's letterbox; focus gained and lost to
+// Engine::SetFocus; minimised and restored to Engine::SetPaused; a close request to Engine::Quit.
+class WindowInput : public InputSource {
+public:
+    explicit WindowInput(std::shared_ptr<PlatformWindow> window);
+    // Without a window: events map through a fixed letterbox (tests).
+    explicit WindowInput(Letterbox letterbox);
+
+    void Poll(Engine& engine) override;
+    void Handle(const SDL_Event& event, Engine& engine);
+
+private:
+    Letterbox CurrentLetterbox() const;
+    int FingerFor(std::int64_t touchFinger, bool allocate);
+
+    std::shared_ptr<PlatformWindow> window_;
+    std::optional<Letterbox> fixed_;
+    std::map<std::int64_t, int> fingers_;
+    bool mouseDown_ = false;
+};
+
+}  // namespace engine
