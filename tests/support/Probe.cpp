@@ -7,9 +7,13 @@ namespace testing_support {
 
 RV_REGISTER_TYPE(Probe)
 
-void Probe::Describe(engine::TypeBuilder<Probe>& b) { b.Field("label", &Probe::label); }
+void Probe::Describe(engine::TypeBuilder<Probe>& b) {
+    b.Field("label", &Probe::label);
+}
 
-std::string Probe::who() const { return label.empty() ? gameObject().name() : label; }
+std::string Probe::who() const {
+    return label.empty() ? gameObject().name() : label;
+}
 
 void Probe::Record(std::string_view hook, const Callback& callback) {
     EngineHarness::Mark(who(), hook);
@@ -17,13 +21,29 @@ void Probe::Record(std::string_view hook, const Callback& callback) {
     if (Callback run = callback) run(*this);
 }
 
-void Probe::Awake() { Record("Awake", hooks.awake); }
-void Probe::OnEnable() { Record("OnEnable", hooks.enable); }
-void Probe::Start() { Record("Start", hooks.start); }
-void Probe::Update() { Record("Update", hooks.update); }
-void Probe::FixedUpdate() { Record("FixedUpdate", hooks.fixedUpdate); }
-void Probe::LateUpdate() { Record("LateUpdate", hooks.lateUpdate); }
-void Probe::OnDisable() { Record("OnDisable", hooks.disable); }
-void Probe::OnDestroy() { Record("OnDestroy", hooks.destroy); }
+void Probe::Awake() {
+    Record("Awake", hooks.awake);
+}
+void Probe::OnEnable() {
+    Record("OnEnable", hooks.enable);
+}
+void Probe::Start() {
+    Record("Start", hooks.start);
+}
+void Probe::Update() {
+    Record("Update", hooks.update);
+}
+void Probe::FixedUpdate() {
+    Record("FixedUpdate", hooks.fixedUpdate);
+}
+void Probe::LateUpdate() {
+    Record("LateUpdate", hooks.lateUpdate);
+}
+void Probe::OnDisable() {
+    Record("OnDisable", hooks.disable);
+}
+void Probe::OnDestroy() {
+    Record("OnDestroy", hooks.destroy);
+}
 
 }  // namespace testing_support

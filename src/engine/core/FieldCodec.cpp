@@ -1,5 +1,7 @@
 #include "engine/core/FieldCodec.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -173,7 +175,8 @@ bool FieldCodec<Color>::Read(const Json& v, Color& out, LoadContext& c) {
     // [r, g, b(, a)] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
     if (v.is_string()) {
         std::string s = v.get<std::string>();
-        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+        auto hex = [](unsigned char ch) { return std::isxdigit(ch) != 0; };
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#' && std::all_of(s.begin() + 1, s.end(), hex)) {
             unsigned long n = std::strtoul(s.c_str() + 1, nullptr, 16);
             if (s.size() == 7) n = (n << 8) | 0xFFu;
             out = {static_cast<float>((n >> 24) & 0xFF) / 255.0f, static_cast<float>((n >> 16) & 0xFF) / 255.0f,

@@ -7,8 +7,9 @@
 namespace engine {
 
 void InvokeScheduler::Schedule(Component& target, std::string_view method, float delay, float repeat) {
-    calls_.push_back({&target, target.lifeToken(), std::string(method), time_.frameTime + (delay > 0 ? delay : 0),
-                      repeat, time_.frameCount, false});
+    const double due = time_.frameTime + (delay > 0 ? TimeState::Seconds(delay) : 0.0);
+    calls_.push_back(
+        {&target, target.lifeToken(), std::string(method), due, repeat, time_.frameCount, false});
 }
 
 void InvokeScheduler::Cancel(const Component& target) {
@@ -44,7 +45,7 @@ void InvokeScheduler::RunDue() {
         Component* target = c.target;
         std::string method = c.method;
         if (c.repeat >= 0) {
-            c.due += c.repeat > 0 ? c.repeat : 0;
+            c.due += c.repeat > 0 ? TimeState::Seconds(c.repeat) : 0.0;
             c.frame = time_.frameCount;
         } else {
             c.cancelled = true;

@@ -12,7 +12,8 @@ namespace engine {
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     promise_type& p = h.promise();
     RoutineTask* task = p.task;
-    if (p.continuation && task && !task->faulted) {
+    // A stopped routine's parent stays where it is: the chain is over.
+    if (p.continuation && task && !task->faulted && !task->dead) {
         task->leaf = p.continuation;
         return p.continuation;
     }
@@ -67,7 +68,7 @@ void WaitForSeconds::await_suspend(Routine::Handle h) const {
     RoutineTask* task = detail::TaskOf(h);
     if (!task) return;
     RoutineWait w{RoutineWait::Kind::Seconds};
-    w.until = task->scheduler->time().frameTime + seconds;
+    w.until = task->scheduler->time().frameTime + TimeState::Seconds(seconds);
     detail::SetWait(h, std::move(w));
 }
 
@@ -75,7 +76,7 @@ void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
     RoutineTask* task = detail::TaskOf(h);
     if (!task) return;
     RoutineWait w{RoutineWait::Kind::RealSeconds};
-    w.until = task->scheduler->time().realtimeSinceStartup + seconds;
+    w.until = task->scheduler->time().realtimeSinceStartup + TimeState::Seconds(seconds);
     detail::SetWait(h, std::move(w));
 }
 

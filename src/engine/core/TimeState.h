@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 
 namespace engine {
@@ -21,6 +22,16 @@ public:
     std::uint64_t fixedStepCount = 0;
     bool inFixedTimeStep = false;
     int targetFrameRate = 60;
+
+    // A duration given as a float, as the double it was written as: 0.1f is 0.1 s, not 0.10000000149 s,
+    // so that a wait of 0.1 s ends in the frame at 0.1 s.
+    static double Seconds(float seconds) {
+        char text[32];
+        auto end = std::to_chars(text, text + sizeof text, seconds).ptr;
+        double value = seconds;
+        std::from_chars(text, end, value);
+        return value;
+    }
 };
 
 }  // namespace engine

@@ -44,12 +44,15 @@ Object* World::CreateObject(std::string name, Transform* parent) {
 
 template <class F>
 void World::ForEachComponentSafe(Object& obj, F fn) {
-    // Index loop: hooks may add components; destroyed ones stay in the list until compaction.
+    // Index loop: hooks may add components; destroyed ones stay in the list until compaction, which
+    // waits until no loop runs.
+    ++iterating_;
     for (std::size_t i = 0; i < obj.components_.size(); ++i) {
         Component* c = obj.components_[i].get();
         if (c->destroyed_) continue;
         if (!fn(*c)) break;
     }
+    --iterating_;
 }
 
 void World::Attach(Object& obj, Component& c) {
@@ -208,38 +211,46 @@ void World::RunPendingStarts() {
 }
 
 void World::RunFixedUpdate() {
+    ++iterating_;
     const std::size_t n = fixedUpdates_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = fixedUpdates_[i];
         if (c && c->started_ && c->enableCalled_) c->FixedUpdate();
     }
+    --iterating_;
 }
 
 void World::RunUpdate() {
+    ++iterating_;
     const std::size_t n = updates_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = updates_[i];
         if (c && c->started_ && c->enableCalled_) c->Update();
     }
+    --iterating_;
 }
 
 void World::RunLateUpdate() {
+    ++iterating_;
     const std::size_t n = lateUpdates_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = lateUpdates_[i];
         if (c && c->started_ && c->enableCalled_) c->LateUpdate();
     }
+    --iterating_;
 }
 
 void World::Destroy(Object* obj, float delay) {
     if (!obj || obj->destroying_) return;
     if (delay <= 0.0f) obj->destroyRequested_ = true;
-    destroys_.push_back({Ref<Object>(obj), {}, engine_.time().frameTime + std::max(delay, 0.0f)});
+    const double due = engine_.time().frameTime + TimeState::Seconds(std::max(delay, 0.0f));
+    destroys_.push_back({Ref<Object>(obj), {}, due});
 }
 
 void World::Destroy(Component* c, float delay) {
     if (!c || c->destroyed_) return;
-    destroys_.push_back({{}, Ref<Component>(c), engine_.time().frameTime + std::max(delay, 0.0f)});
+    const double due = engine_.time().frameTime + TimeState::Seconds(std::max(delay, 0.0f));
+    destroys_.push_back({{}, Ref<Component>(c), due});
 }
 
 void World::ProcessDestroys() {
@@ -326,11 +337,15 @@ void World::DestroyObjectNow(Object& obj) {
         if (slot >= objects_.size() || objects_[slot].get() != o) continue;
         std::swap(objects_[slot], objects_.back());
         objects_[slot]->slot_ = slot;
-        objects_.pop_back();  // frees the object and its components
+        // Freed with its components at the next compaction, once no loop over them runs.
+        graveyard_.push_back(std::move(objects_.back()));
+        objects_.pop_back();
     }
 }
 
 void World::CompactLists() {
+    if (iterating_ > 0) return;  // a hook destroyed something mid-loop; compacted after the loop
+    graveyard_.clear();
     if (!listsDirty_) return;
     listsDirty_ = false;
     auto compact = [](std::vector<Component*>& list, int Component::*slot) {

@@ -105,6 +105,8 @@ private:
     std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<PendingDestroy> destroys_;
+    std::vector<std::unique_ptr<Object>> graveyard_;  // destroyed, freed at the next compaction
+    int iterating_ = 0;                                // loops over components now running
     std::uint64_t nextObjectId_ = 1;
     int nextScene_ = 1;
     int activeScene_ = 0;

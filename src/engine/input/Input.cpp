@@ -13,6 +13,7 @@ bool Input::GetMouseButton(int button) { return S().GetMouseButton(button); }
 bool Input::GetMouseButtonDown(int button) { return S().GetMouseButtonDown(button); }
 bool Input::GetMouseButtonUp(int button) { return S().GetMouseButtonUp(button); }
 Vector2 Input::mousePosition() { return S().mousePosition(); }
+std::string Input::inputString() { return S().inputString(); }
 int Input::touchCount() { return S().touchCount(); }
 Touch Input::GetTouch(int index) {
     if (index < 0 || index >= S().touchCount()) return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/input/Touch.h"
 
 namespace engine {
@@ -11,6 +13,8 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vector2 mousePosition();
+    // Text typed since the last frame; '\b' is a backspace, '\n' return.
+    static std::string inputString();
     static int touchCount();
     static Touch GetTouch(int index);
     static bool multiTouchEnabled();

@@ -58,6 +58,8 @@ void InputState::BeginFrame(float deltaTime) {
         }
     }
     queue_ = std::move(later);
+    inputString_ = std::move(pendingText_);
+    pendingText_.clear();
 
     const Touch* mouse = FindFinger(0);
     mouseDown_ = mouse && mouse->phase == TouchPhase::Began;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <deque>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/Touch.h"
@@ -13,14 +15,18 @@ namespace engine {
 class InputState {
 public:
     void Push(const PointerInput& e) { queue_.push_back(e); }
+    // Typed text (UTF-8); '\b' stands for a backspace and '\n' for return.
+    void PushText(std::string_view utf8) { pendingText_ += utf8; }
     void BeginFrame(float deltaTime);
 
-    bool multiTouchEnabled = true;
+    bool multiTouchEnabled = false;  // off unless the game switches it on
 
     bool GetMouseButton(int button) const;
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButtonUp(int button) const;
     Vector2 mousePosition() const { return mousePosition_; }
+    // The text typed since the last frame.
+    const std::string& inputString() const { return inputString_; }
 
     // Touches reported this frame; with multi-touch off, only the first finger down.
     int touchCount() const { return static_cast<int>(reported_.size()); }
@@ -35,6 +41,8 @@ private:
     std::vector<Touch> fingers_;   // ordered by when they began
     std::vector<Touch> reported_;
     Vector2 mousePosition_;
+    std::string pendingText_;
+    std::string inputString_;
     bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
 };
 

@@ -96,7 +96,8 @@ bool ScriptedInput::Parse(const Json& doc, std::optional<std::string>& scene, st
     steps.clear();
     static const std::pair<const char*, Step::Kind> kActions[] = {
         {"down", Step::Kind::Down}, {"move", Step::Kind::Move}, {"up", Step::Kind::Up},  {"tap", Step::Kind::Tap},
-        {"drag", Step::Kind::Drag}, {"path", Step::Kind::Path}, {"hold", Step::Kind::Hold}};
+        {"drag", Step::Kind::Drag}, {"path", Step::Kind::Path}, {"hold", Step::Kind::Hold},
+        {"text", Step::Kind::Text}};
     for (std::size_t i = 0; i < list->size(); ++i) {
         const Json& j = (*list)[i];
         auto fail = [&](const std::string& why) {
@@ -118,7 +119,7 @@ bool ScriptedInput::Parse(const Json& doc, std::optional<std::string>& scene, st
             action = a->first;
             s.kind = a->second;
         }
-        if (!action) return fail("no action (down, move, up, tap, drag, path or hold)");
+        if (!action) return fail("no action (down, move, up, tap, drag, path, hold or text)");
         if (auto f = j.find("finger"); f != j.end()) {
             if (!f->is_number_integer() || f->get<int>() < 0 || f->get<int>() > 9) return fail("\"finger\" must be 0 to 9");
             s.finger = f->get<int>();
@@ -133,7 +134,10 @@ bool ScriptedInput::Parse(const Json& doc, std::optional<std::string>& scene, st
         }
         const Json& body = j[action];
         std::string why;
-        if (s.kind == Step::Kind::Path) {
+        if (s.kind == Step::Kind::Text) {
+            if (!body.is_string()) return fail("\"text\" must be a string");
+            s.text = body.get<std::string>();
+        } else if (s.kind == Step::Kind::Path) {
             if (!body.is_array() || body.size() < 2) return fail("\"path\" needs a list of two or more points");
             for (const auto& pj : body) {
                 Point p;
@@ -259,6 +263,7 @@ void ScriptedInput::Poll(Engine& engine) {
             case Step::Kind::Down: in.Push({PK::Down, s.finger, path[0]}); break;
             case Step::Kind::Move: in.Push({PK::Move, s.finger, path[0]}); break;
             case Step::Kind::Up: in.Push({PK::Up, s.finger, path[0]}); break;
+            case Step::Kind::Text: in.PushText(s.text); break;
             default: gestures_.push_back({s.finger, now, s.seconds, path}); break;
         }
     }
@@ -268,7 +273,7 @@ void ScriptedInput::Poll(Engine& engine) {
             g.down = true;
             continue;
         }
-        double f = g.seconds > 0 ? (now - g.start) / g.seconds : 1.0;
+        double f = g.seconds > 0 ? (now - g.start) / TimeState::Seconds(g.seconds) : 1.0;
         if (f >= 1.0 - 1e-9) {
             if (g.path.size() > 1) in.Push({PK::Move, g.finger, g.path.back()});
             in.Push({PK::Up, g.finger, g.path.back()});

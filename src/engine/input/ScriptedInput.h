@@ -25,6 +25,7 @@ using Json = nlohmann::ordered_json;
 //   {"t": 2, "drag": POINT, "to": POINT, "seconds": 0.5}
 //   {"t": 3, "path": [POINT, ...], "seconds": 1}
 //   {"t": 4, "hold": POINT, "seconds": 2}
+//   {"t": 5, "text": "abc\b"}                 typed text ("\b" a backspace, "\n" return)
 // A POINT is [x, y] in screen pixels, an object name or path ("Canvas/Btn_Play"), {"object": NAME}
 // or {"world": [x, y, z]}; objects and world points are placed on screen through the main camera.
 class ScriptedInput : public InputSource {
@@ -36,11 +37,12 @@ public:
         Vector3 world;
     };
     struct Step {
-        enum class Kind { Down, Move, Up, Tap, Drag, Path, Hold } kind = Kind::Tap;
+        enum class Kind { Down, Move, Up, Tap, Drag, Path, Hold, Text } kind = Kind::Tap;
         double t = 0;
         int finger = 0;
         float seconds = 0;
         std::vector<Point> points;
+        std::string text;  // typed text of a "text" step
     };
 
     // Parses a script; false with one line naming the problem.

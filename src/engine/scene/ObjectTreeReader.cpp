@@ -64,8 +64,9 @@ bool ObjectTreeReader::Validate(const Json& entry, LoadContext& ctx, int depth) 
     if (entry.contains("children")) {
         const Json& kids = entry["children"];
         if (!kids.is_array()) return fail("\"children\" must be a list");
-        for (const auto& k : kids) {
-            if (!Validate(k, ctx, depth + 1)) return false;
+        for (std::size_t i = 0; i < kids.size(); ++i) {
+            if (!kids[i].is_object()) return fail("child " + std::to_string(i + 1) + " must be an object");
+            if (!Validate(kids[i], ctx, depth + 1)) return false;
         }
     }
     return true;

@@ -47,7 +47,13 @@ bool SceneManager::LoadSceneNow(std::string_view name) {
     bool wellFormed = doc.is_object() && doc.contains("objects") && doc["objects"].is_array();
     if (!wellFormed) ctx.Error("a scene is an object with an \"objects\" list");
     for (std::size_t i = 0; wellFormed && i < doc["objects"].size(); ++i) {
-        wellFormed = ObjectTreeReader::Validate(doc["objects"][i], ctx);
+        const Json& entry = doc["objects"][i];
+        if (!entry.is_object()) {
+            ctx.Error("object " + std::to_string(i + 1) + " of \"objects\" must be an object");
+            wellFormed = false;
+            break;
+        }
+        wellFormed = ObjectTreeReader::Validate(entry, ctx);
     }
     if (!wellFormed) {
         Logger::Instance().Write(LogType::Error, "scene '" + std::string(name) + "' not loaded");

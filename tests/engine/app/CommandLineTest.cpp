@@ -1,0 +1,232 @@
+// The game binary's command line, run as a separate process with its output captured to files.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/storage/PreferenceStore.h"
+#include "engine/util/JsonUtil.h"
+#include "support/EngineHarness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const fs::path& file) {
+    std::string text;
+    engine::JsonUtil::ReadFile(file, text);
+    return text;
+}
+
+// Runs the game binary with `args`; its stdout and stderr go to files in `dir`.
+RunResult RunGame(const std::vector<std::string>& args, const TempDir& dir) {
+    const fs::path outFile = dir.path() / "stdout.txt";
+    const fs::path errFile = dir.path() / "stderr.txt";
+    std::vector<std::string> all{RV_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+        execv(RV_BINARY, argv.data());
+        _exit(127);
+    }
+    RunResult r;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+    r.out = ReadText(outFile);
+    r.err = ReadText(errFile);
+    return r;
+}
+
+int Lines(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+const std::string kFixtures = RV_TEST_FIXTURES;
+
+TEST(CommandLine, HeadlessRunOfAFixtureSceneWritesItsTrace) {
+    TempDir dir;
+    RunResult r = RunGame(
+        {"--headless", "--scene", "CliStart", "--frames", "120", "--trace", (dir.path() / "t.jsonl").string(),
+         "--assets", kFixtures, "--data-dir", (dir.path() / "data").string()},
+        dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    const std::string trace = ReadText(dir.path() / "t.jsonl");
+    ASSERT_FALSE(trace.empty());
+    EXPECT_TRUE(trace.starts_with("{\"t\":0.0,\"frame\":0,\"ev\":\"scene_loaded\",\"scene\":\"CliStart\"}\n"))
+        << trace;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        engine::Json j;
+        std::string error;
+        ASSERT_TRUE(engine::JsonUtil::Parse(line, j, error)) << line;
+        ASSERT_TRUE(j.is_object() && j.size() >= 3) << line;
+        EXPECT_EQ(j.begin().key(), "t") << line;
+    }
+    EXPECT_TRUE(fs::exists(dir.path() / "data" / "prefs.db"));
+}
+
+TEST(CommandLine, ScriptedInputRunEndsCleanly) {
+    TempDir dir;
+    RunResult r = RunGame(
+        {"--headless", "--scene", "CliStart", "--frames", "40", "--input", kFixtures + "/Input/CliTaps.json",
+         "--assets", kFixtures, "--data-dir", (dir.path() / "data").string()},
+        dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(CommandLine, LogFileGetsTheRunsMessages) {
+    TempDir dir;
+    RunResult r = RunGame(
+        {"--headless", "--scene", "CliOdd", "--frames", "2", "--log", (dir.path() / "game.log").string(),
+         "--assets", kFixtures, "--data-dir", (dir.path() / "data").string()},
+        dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadText(dir.path() / "game.log"),
+              "[error] " + kFixtures +
+                  "/Scenes/CliOdd.scene.json: object 'Thing': unknown component type 'NoSuchThing'\n");
+}
+
+TEST(CommandLine, DumpPrefsOfANewDataFolderIsAnEmptyObject) {
+    TempDir dir;
+    RunResult r = RunGame({"--data-dir", (dir.path() / "new").string(), "--dump-prefs"}, dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "{}\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(CommandLine, DumpPrefsListsEveryKeyWithTypeAndValueSortedByKey) {
+    TempDir dir;
+    {
+        std::string error;
+        auto store = engine::PreferenceStore::Open(dir.path() / "data" / "prefs.db", error);
+        ASSERT_NE(store, nullptr) << error;
+        ASSERT_TRUE(store->SetString("zeta", "你好"));
+        ASSERT_TRUE(store->SetInt("alpha", 7));
+        ASSERT_TRUE(store->SetFloat("mid", 0.1f));
+        ASSERT_TRUE(store->SetInt("Beta", -3));
+        ASSERT_TRUE(store->SetFloat("coins", 1250.0f));
+    }
+    RunResult r = RunGame({"--data-dir", (dir.path() / "data").string(), "--dump-prefs"}, dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "{\"Beta\":{\"type\":\"int\",\"value\":-3},\"alpha\":{\"type\":\"int\",\"value\":7},"
+              "\"coins\":{\"type\":\"float\",\"value\":1250.0},\"mid\":{\"type\":\"float\",\"value\":0.1},"
+              "\"zeta\":{\"type\":\"string\",\"value\":\"你好\"}}\n");
+}
+
+struct BadStart {
+    const char* name;
+    std::vector<std::string> args;  // "{dir}" stands for the test's folder
+    const char* says;               // part of the one line on stderr
+};
+
+void PrintTo(const BadStart& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BadStarts : public ::testing::TestWithParam<BadStart> {};
+
+TEST_P(BadStarts, ExitWithStatusTwoAndOneLineBeforeStartingAnything) {
+    TempDir dir;
+    dir.Write("bad-json.json", "{\"steps\": [\n  {\"t\": 0, \"tap\": [1, 2]},\n]}");
+    dir.Write("bad-shape.json", R"({"steps": [{"t": 0, "press": [1, 2]}]})");
+    std::vector<std::string> args;
+    for (std::string a : GetParam().args) {
+        if (auto at = a.find("{dir}"); at != std::string::npos) a.replace(at, 5, dir.path().string());
+        args.push_back(a);
+    }
+    const std::vector<std::string> common{"--headless",
+                                          "--scene",
+                                          "CliStart",
+                                          "--frames",
+                                          "5",
+                                          "--assets",
+                                          kFixtures,
+                                          "--data-dir",
+                                          (dir.path() / "data").string(),
+                                          "--trace",
+                                          (dir.path() / "t.jsonl").string()};
+    args.insert(args.begin(), common.begin(), common.end());
+    RunResult r = RunGame(args, dir);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find(GetParam().says), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(dir.path() / "data"));
+    EXPECT_FALSE(fs::exists(dir.path() / "t.jsonl"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadStarts,
+    ::testing::Values(
+        BadStart{"UnknownOption", {"--bogus"}, "--bogus"},
+        BadStart{"UnknownOptionWithValue", {"--colour", "red"}, "--colour"},
+        BadStart{"InputNotJson", {"--input", "{dir}/bad-json.json"}, "bad-json.json: line 3, column 1: "},
+        BadStart{"InputWrongShape", {"--input", "{dir}/bad-shape.json"}, "step 1: unknown member \"press\""},
+        BadStart{"InputMissing", {"--input", "{dir}/none.json"}, "none.json: cannot be read"},
+        BadStart{"FramesNotANumber", {"--frames", "lots"}, "--frames"},
+        BadStart{"FpsOutOfRange", {"--fps", "0"}, "--fps"},
+        BadStart{"NotAvailableYet", {"--level", "3"}, "--level is not available in this build yet"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(CommandLine, PreferenceStoreThatIsNotADatabaseIsReportedAndLeftAsItIs) {
+    TempDir dir;
+    const std::string junk(4096, 'x');
+    const fs::path file = dir.Write("data/prefs.db", "not a database, only text\n" + junk);
+    for (const std::vector<std::string>& extra :
+         {std::vector<std::string>{"--dump-prefs"},
+          std::vector<std::string>{"--headless", "--scene", "CliStart", "--frames", "3", "--assets",
+                                   kFixtures}}) {
+        std::vector<std::string> args{"--data-dir", (dir.path() / "data").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        RunResult r = RunGame(args, dir);
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_EQ(Lines(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(file.string()), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(ReadText(file), "not a database, only text\n" + junk);
+    }
+}
+
+TEST(CommandLine, HelpListsEveryOption) {
+    TempDir dir;
+    RunResult r = RunGame({"--help"}, dir);
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* option : {"--headless", "--size", "--fps", "--seconds", "--frames", "--scene", "--level",
+                               "--input", "--screenshot", "--trace", "--log", "--data-dir", "--assets",
+                               "--shell", "--deploy", "--dump-prefs", "--version", "--help"}) {
+        EXPECT_NE(r.out.find(std::string(option) + " "), std::string::npos) << option;
+    }
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(CommandLine, VersionPrintsTheVersion) {
+    TempDir dir;
+    RunResult r = RunGame({"--version"}, dir);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, std::string("riddlevilla ") + RV_VERSION + "\n");
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#include "OtherSettings.h"
+
+#include "engine/core/TypeBuilder.h"
+
+namespace scene_tests {
+
+RV_REGISTER_TYPE(OtherSettings)
+
+void OtherSettings::Describe(engine::TypeBuilder<OtherSettings>& b) {
+    b.Field("level", &OtherSettings::level);
+}
+
+}  // namespace scene_tests

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/assets/DataAsset.h"
+
+namespace scene_tests {
+
+// Another data asset type, to ask for the wrong one.
+class OtherSettings : public engine::DataAsset {
+    RV_DATA_ASSET(OtherSettings, engine::DataAsset)
+public:
+    int level = 0;
+};
+
+}  // namespace scene_tests
