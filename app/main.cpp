@@ -195,7 +195,31 @@ int main(int argc, char** argv) {
     }
 
     const std::string first = o.scene.empty() ? kFirstScene : o.scene;
-    if (!game.scenes().LoadSceneNow(first)) return Fail(1, "cannot start: scene '" + first + "' did not load");
+    {
+        // A first scene that does not load is one line on the console, with its first error; the
+        // messages of a load that works are shown as usual once it is done.
+        std::vector<std::pair<engine::LogType, std::string>> held;
+        const bool wasOn = logger.outputEnabled();
+        logger.SetOutputEnabled(false);
+        auto id = logger.messageReceived.Connect(
+            [&](const std::string& message, const std::string&, engine::LogType type) { held.emplace_back(type, message); });
+        const bool loaded = game.scenes().LoadSceneNow(first);
+        logger.messageReceived.Disconnect(id);
+        logger.SetOutputEnabled(wasOn);
+        if (!loaded) {
+            std::string reason;
+            for (const auto& [type, message] : held) {
+                if (type == engine::LogType::Error || type == engine::LogType::Exception) {
+                    reason = ": " + message;
+                    break;
+                }
+            }
+            return Fail(1, "cannot start: scene '" + first + "' did not load" + reason);
+        }
+        for (const auto& [type, message] : held) {
+            if (wasOn) std::fprintf(stderr, "%s\n", engine::Logger::ConsoleLine(type, message).c_str());
+        }
+    }
 
     // Headless runs step exact frames, as fast as they can when limited; a window keeps to real time
     // at 60 frames a second.

@@ -30,13 +30,7 @@ void Logger::Write(LogType type, std::string_view message) {
 
 void Logger::Write(LogType type, std::string_view message, std::string_view stack) {
     std::string text(message);
-    if (outputEnabled_) {
-        if (type == LogType::Log) {
-            std::fprintf(stderr, "%s\n", text.c_str());
-        } else {
-            std::fprintf(stderr, "%s: %s\n", LogTypeName(type), text.c_str());
-        }
-    }
+    if (outputEnabled_) std::fprintf(stderr, "%s\n", ConsoleLine(type, text).c_str());
     if (file_) {
         std::fprintf(file_.get(), "[%s] %s\n", LogTypeName(type), text.c_str());
         std::fflush(file_.get());
@@ -45,6 +39,11 @@ void Logger::Write(LogType type, std::string_view message, std::string_view stac
     inHandler_ = true;
     messageReceived.Raise(text, std::string(stack), type);
     inHandler_ = false;
+}
+
+std::string Logger::ConsoleLine(LogType type, std::string_view message) {
+    if (type == LogType::Log) return std::string(message);
+    return std::string(LogTypeName(type)) + ": " + std::string(message);
 }
 
 bool Logger::OpenFile(const std::filesystem::path& file, std::string& error) {

@@ -30,6 +30,9 @@ public:
     // message, stack text, type
     Signal<const std::string&, const std::string&, LogType> messageReceived;
 
+    // A message as the console shows it: "type: message", plain for ordinary logs.
+    static std::string ConsoleLine(LogType type, std::string_view message);
+
     // Captures the calling stack as text, one frame a line.
     static std::string CaptureStack(int skipFrames = 1);
 

@@ -1,5 +1,7 @@
 #include "engine/scene/ObjectTreeReader.h"
 
+#include <algorithm>
+
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Object.h"
@@ -42,6 +44,13 @@ bool ObjectTreeReader::Validate(const Json& entry, LoadContext& ctx, int depth) 
         ctx.Error("object '" + name + "': " + what);
         return false;
     };
+    static const char* const kMembers[] = {"id",       "name",  "tag",        "layer",    "active", "position",
+                                           "rotation", "scale", "components", "children", "prefab"};
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+        if (std::find(std::begin(kMembers), std::end(kMembers), it.key()) == std::end(kMembers)) {
+            ctx.Error("object '" + name + "': unknown member \"" + it.key() + "\"");  // reported, not fatal
+        }
+    }
     for (const char* key : {"name", "tag", "prefab"}) {
         if (entry.contains(key) && !entry[key].is_string()) return fail(std::string("\"") + key + "\" must be a string");
     }

@@ -230,3 +230,22 @@ TEST(CommandLine, VersionPrintsTheVersion) {
 }
 
 }  // namespace
+
+TEST(CommandLine, FirstSceneThatDoesNotLoadIsOneLineWithItsReason) {
+    TempDir dir;
+    dir.Write("assets/Scenes/Broken.scene.json", "{\"objects\": [ {\"name\": \"a\" ]}");
+    const std::string assets = (dir.path() / "assets").string();
+    struct Case {
+        std::string scene;
+        std::string reason;
+    };
+    for (const Case& c : {Case{"Missing", "not found"}, Case{"Broken", "Broken.scene.json: line 1"}}) {
+        RunResult r = RunGame({"--headless", "--assets", assets, "--scene", c.scene, "--frames", "2", "--data-dir",
+                               (dir.path() / "data").string()},
+                              dir);
+        EXPECT_EQ(r.exitCode, 1) << c.scene;
+        EXPECT_EQ(Lines(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find("cannot start: scene '" + c.scene + "'"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+}

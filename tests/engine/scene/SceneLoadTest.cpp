@@ -248,13 +248,14 @@ TEST(SceneNames, MissingOrUnsafeScenesAreRefusedAndTheRunGoesOn) {
 TEST(SceneContent, UnknownTypesAndFieldsAreReportedNamingFileAndObjectAndTheRestLoads) {
     TempDir dir;
     const auto file = dir.Write("Scenes/Odd.scene.json", R"({"objects": [{"name": "Root", "children": [
-        {"name": "Child", "components": [{"type": "NoSuchThing", "x": 1}, {"type": "Probe", "labl": "typo"},
+        {"name": "Child", "postion": [1, 2], "components": [{"type": "NoSuchThing", "x": 1}, {"type": "Probe", "labl": "typo"},
                                          {"type": "Probe", "label": "Fine"}]}]}]})");
     EngineHarness h(dir.path(), 50);
     LogCapture log;
     ASSERT_TRUE(h.engine().scenes().LoadSceneNow("Odd"));
     EXPECT_EQ(log.Messages(LogType::Error),
               (std::vector<std::string>{
+                  file.string() + ": object 'Child': unknown member \"postion\"",
                   file.string() + ": object 'Root/Child': unknown component type 'NoSuchThing'",
                   file.string() + ": object 'Root/Child' component 'Probe': unknown field 'labl' of Probe"}));
     Object* child = h.engine().world().Find("Root/Child");
