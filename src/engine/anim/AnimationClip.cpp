@@ -230,17 +230,9 @@ void AnimationClip::EventsBetween(double from, double to, bool includeFrom, Wrap
 
 std::shared_ptr<AnimationClip> AnimationClip::Load(AssetDatabase& db, std::string_view name) {
     if (auto cached = db.Cached<AnimationClip>(kAssetKind, name)) return cached;
-    auto file = db.Resolve(name, {".anim.json"});
-    if (!file) {
-        db.ReportMissing(kAssetKind, name);
-        return nullptr;
-    }
     Json j;
-    std::string error;
-    if (!JsonUtil::ParseFile(*file, j, error)) {
-        Logger::Instance().Write(LogType::Error, error);
-        return nullptr;
-    }
+    auto file = db.ReadJson(kAssetKind, name, ".anim.json", j);
+    if (!file) return nullptr;
     LoadContext ctx(file->string(), &db);
     auto clip = FromJson(j, name, ctx);
     if (clip) db.Store(kAssetKind, name, clip);

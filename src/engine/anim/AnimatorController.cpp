@@ -281,17 +281,9 @@ bool AnimatorController::SetDefaultState(std::string_view stateName) {
 
 std::shared_ptr<AnimatorController> AnimatorController::Load(AssetDatabase& db, std::string_view name) {
     if (auto cached = db.Cached<AnimatorController>(kAssetKind, name)) return cached;
-    auto file = db.Resolve(name, {".controller.json"});
-    if (!file) {
-        db.ReportMissing(kAssetKind, name);
-        return nullptr;
-    }
     Json j;
-    std::string error;
-    if (!JsonUtil::ParseFile(*file, j, error)) {
-        Logger::Instance().Write(LogType::Error, error);
-        return nullptr;
-    }
+    auto file = db.ReadJson(kAssetKind, name, ".controller.json", j);
+    if (!file) return nullptr;
     LoadContext ctx(file->string(), &db);
     auto controller = FromJson(j, name, &db, ctx);
     if (controller) db.Store(kAssetKind, name, controller);

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/core/Logger.h"
+#include "engine/util/JsonUtil.h"
 
 namespace engine {
 
@@ -43,6 +44,21 @@ std::optional<std::filesystem::path> AssetDatabase::Resolve(std::string_view nam
         if (std::filesystem::is_regular_file(p, ec)) return p;
     }
     return std::nullopt;
+}
+
+std::optional<std::filesystem::path> AssetDatabase::ReadJson(std::string_view kind, std::string_view name,
+                                                             std::string_view extension, Json& out) {
+    auto file = Resolve(name, {extension});
+    if (!file) {
+        ReportMissing(kind, name);
+        return std::nullopt;
+    }
+    std::string error;
+    if (!JsonUtil::ParseFile(*file, out, error)) {
+        Logger::Instance().Write(LogType::Error, error);
+        return std::nullopt;
+    }
+    return file;
 }
 
 void AssetDatabase::ReportMissing(std::string_view kind, std::string_view name) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace engine {
 
 // Named assets under one root folder: "A/B" lives at <root>/A/B.<kind>. Loaded assets are cached by
@@ -34,6 +36,11 @@ public:
     void Store(std::string_view kind, std::string_view name, std::shared_ptr<T> asset) {
         cache_[Key(kind, name)] = std::static_pointer_cast<void>(std::move(asset));
     }
+
+    // The parsed JSON file of a name with `extension`: a missing file is reported once, a malformed one
+    // logged with its place; both give nothing.
+    std::optional<std::filesystem::path> ReadJson(std::string_view kind, std::string_view name,
+                                                  std::string_view extension, nlohmann::ordered_json& out);
 
     // Logs a missing asset once per kind and name.
     void ReportMissing(std::string_view kind, std::string_view name);

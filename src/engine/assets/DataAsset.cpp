@@ -14,17 +14,9 @@ void DataAsset::Describe(TypeBuilder<DataAsset>&) {}
 
 std::shared_ptr<DataAsset> DataAsset::Load(AssetDatabase& db, std::string_view name) {
     if (auto cached = db.Cached<DataAsset>(kAssetKind, name)) return cached;
-    auto file = db.Resolve(name, {".asset.json"});
-    if (!file) {
-        db.ReportMissing(kAssetKind, name);
-        return nullptr;
-    }
     Json j;
-    std::string error;
-    if (!JsonUtil::ParseFile(*file, j, error)) {
-        Logger::Instance().Write(LogType::Error, error);
-        return nullptr;
-    }
+    auto file = db.ReadJson(kAssetKind, name, ".asset.json", j);
+    if (!file) return nullptr;
     LoadContext ctx(file->string(), &db);
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
         ctx.Error("a data asset is an object with a \"type\" name");

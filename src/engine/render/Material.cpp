@@ -48,17 +48,9 @@ void Material::SetShader(std::string shader) {
 
 std::shared_ptr<Material> Material::Load(AssetDatabase& db, std::string_view name) {
     if (auto cached = db.Cached<Material>(kAssetKind, name)) return cached;
-    auto file = db.Resolve(name, {".material.json"});
-    if (!file) {
-        db.ReportMissing(kAssetKind, name);
-        return nullptr;
-    }
     Json j;
-    std::string error;
-    if (!JsonUtil::ParseFile(*file, j, error)) {
-        Logger::Instance().Write(LogType::Error, error);
-        return nullptr;
-    }
+    auto file = db.ReadJson(kAssetKind, name, ".material.json", j);
+    if (!file) return nullptr;
     LoadContext ctx(file->string(), &db);
     if (!j.is_object()) {
         ctx.Error("a material is an object");

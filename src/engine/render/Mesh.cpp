@@ -39,17 +39,9 @@ void Mesh::RecalculateBounds() {
 
 std::shared_ptr<Mesh> Mesh::Load(AssetDatabase& db, std::string_view name) {
     if (auto cached = db.Cached<Mesh>(kAssetKind, name)) return cached;
-    auto file = db.Resolve(name, {".mesh.json"});
-    if (!file) {
-        db.ReportMissing(kAssetKind, name);
-        return nullptr;
-    }
     Json j;
-    std::string error;
-    if (!JsonUtil::ParseFile(*file, j, error)) {
-        Logger::Instance().Write(LogType::Error, error);
-        return nullptr;
-    }
+    auto file = db.ReadJson(kAssetKind, name, ".mesh.json", j);
+    if (!file) return nullptr;
     LoadContext ctx(file->string(), &db);
     if (!j.is_object()) {
         ctx.Error("a mesh is an object with \"vertices\" and \"triangles\"");

@@ -27,17 +27,9 @@ void RenderTexture::Resize(int width, int height) {
 
 std::shared_ptr<RenderTexture> RenderTexture::Load(AssetDatabase& db, std::string_view name) {
     if (auto cached = db.Cached<RenderTexture>(kAssetKind, name)) return cached;
-    auto file = db.Resolve(name, {".rendertexture.json"});
-    if (!file) {
-        db.ReportMissing(kAssetKind, name);
-        return nullptr;
-    }
     Json j;
-    std::string error;
-    if (!JsonUtil::ParseFile(*file, j, error)) {
-        Logger::Instance().Write(LogType::Error, error);
-        return nullptr;
-    }
+    auto file = db.ReadJson(kAssetKind, name, ".rendertexture.json", j);
+    if (!file) return nullptr;
     LoadContext ctx(file->string(), &db);
     auto side = [&](const char* key) -> int {
         auto it = j.is_object() ? j.find(key) : j.end();

@@ -17,17 +17,9 @@ Prefab::~Prefab() = default;
 
 std::shared_ptr<Prefab> Prefab::Load(AssetDatabase& db, std::string_view name) {
     if (auto cached = db.Cached<Prefab>(kAssetKind, name)) return cached;
-    auto file = db.Resolve(name, {".prefab.json"});
-    if (!file) {
-        db.ReportMissing(kAssetKind, name);
-        return nullptr;
-    }
     auto tree = std::make_unique<Json>();
-    std::string error;
-    if (!JsonUtil::ParseFile(*file, *tree, error)) {
-        Logger::Instance().Write(LogType::Error, error);
-        return nullptr;
-    }
+    auto file = db.ReadJson(kAssetKind, name, ".prefab.json", *tree);
+    if (!file) return nullptr;
     LoadContext ctx(file->string(), &db);
     if (!ObjectTreeReader::Validate(*tree, ctx)) return nullptr;
     auto prefab = std::make_shared<Prefab>(std::string(name), std::move(tree), file->string());
