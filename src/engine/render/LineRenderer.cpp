@@ -80,51 +80,19 @@ void LineRenderer::Render(DrawContext& context, const CameraView& view) {
 }
 
 bool LineRenderer::SetAnimatedFloat(std::string_view p, float value) {
-    Color* c =
-        p.starts_with("startColor.") ? &startColor : (p.starts_with("endColor.") ? &endColor : nullptr);
-    if (c) {
-        const std::string_view channel = p.substr(p.find('.') + 1);
-        if (channel == "r")
-            c->r = value;
-        else if (channel == "g")
-            c->g = value;
-        else if (channel == "b")
-            c->b = value;
-        else if (channel == "a")
-            c->a = value;
-        else
-            return false;
-        return true;
-    }
-    if (p == "widthMultiplier") {
-        widthMultiplier = value;
-        return true;
-    }
-    return false;
+    float* channel = AnimatedColorChannel(startColor, p, "startColor.");
+    if (!channel) channel = AnimatedColorChannel(endColor, p, "endColor.");
+    if (!channel && p == "widthMultiplier") channel = &widthMultiplier;
+    if (channel) *channel = value;
+    return channel != nullptr;
 }
 
 bool LineRenderer::GetAnimatedFloat(std::string_view p, float& value) const {
-    const Color* c =
-        p.starts_with("startColor.") ? &startColor : (p.starts_with("endColor.") ? &endColor : nullptr);
-    if (c) {
-        const std::string_view channel = p.substr(p.find('.') + 1);
-        if (channel == "r")
-            value = c->r;
-        else if (channel == "g")
-            value = c->g;
-        else if (channel == "b")
-            value = c->b;
-        else if (channel == "a")
-            value = c->a;
-        else
-            return false;
-        return true;
-    }
-    if (p == "widthMultiplier") {
-        value = widthMultiplier;
-        return true;
-    }
-    return false;
+    const float* channel = AnimatedColorChannel(startColor, p, "startColor.");
+    if (!channel) channel = AnimatedColorChannel(endColor, p, "endColor.");
+    if (!channel && p == "widthMultiplier") channel = &widthMultiplier;
+    if (channel) value = *channel;
+    return channel != nullptr;
 }
 
 }  // namespace engine

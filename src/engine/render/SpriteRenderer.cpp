@@ -80,31 +80,15 @@ void SpriteRenderer::Render(DrawContext& context, const CameraView& view) {
 }
 
 bool SpriteRenderer::SetAnimatedFloat(std::string_view property, float value) {
-    if (property == "color.r")
-        color.r = value;
-    else if (property == "color.g")
-        color.g = value;
-    else if (property == "color.b")
-        color.b = value;
-    else if (property == "color.a")
-        color.a = value;
-    else
-        return false;
-    return true;
+    float* channel = AnimatedColorChannel(color, property, "color.");
+    if (channel) *channel = value;
+    return channel != nullptr;
 }
 
 bool SpriteRenderer::GetAnimatedFloat(std::string_view property, float& value) const {
-    if (property == "color.r")
-        value = color.r;
-    else if (property == "color.g")
-        value = color.g;
-    else if (property == "color.b")
-        value = color.b;
-    else if (property == "color.a")
-        value = color.a;
-    else
-        return false;
-    return true;
+    const float* channel = AnimatedColorChannel(color, property, "color.");
+    if (channel) value = *channel;
+    return channel != nullptr;
 }
 
 }  // namespace engine
