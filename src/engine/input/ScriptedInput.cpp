@@ -275,7 +275,12 @@ void ScriptedInput::Poll(Engine& engine) {
         }
         double f = g.seconds > 0 ? (now - g.start) / TimeState::Seconds(g.seconds) : 1.0;
         if (f >= 1.0 - 1e-9) {
-            if (g.path.size() > 1) in.Push({PK::Move, g.finger, g.path.back()});
+            if (g.path.size() > 1 && !g.atEnd) {
+                // The last move gets a frame of its own, so drag handlers see the end point.
+                in.Push({PK::Move, g.finger, g.path.back()});
+                g.atEnd = true;
+                continue;
+            }
             in.Push({PK::Up, g.finger, g.path.back()});
             g.finger = -1;  // done
         } else if (g.path.size() > 1) {

@@ -62,6 +62,7 @@ private:
         float seconds;
         std::vector<Vector2> path;
         bool down = false;
+        bool atEnd = false;  // moved to its last point; released next frame
     };
     std::optional<Vector2> Place(Engine& engine, const Point& p) const;
     static Vector2 Along(const std::vector<Vector2>& path, float f);

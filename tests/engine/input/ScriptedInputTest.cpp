@@ -153,7 +153,8 @@ TEST(ScriptedPlay, TapsAndDragsReachTheEventSystemTimedFromTheScenesLoad) {
                    "k15 ButtonA.exit",  "k15 ButtonB.enter",    "k15 ButtonB.down", "k16 ButtonB.up",
                    "k16 ButtonB.click", "k25 ButtonB.exit",     "k25 Slider.enter", "k25 Slider.down",
                    "k26 Slider.exit",   "k26 Slider.beginDrag", "k26 Slider.drag",  "k27 Slider.drag",
-                   "k28 Slider.drag",   "k29 Slider.drag",      "k30 Slider.up",    "k30 Slider.endDrag",
+                   "k28 Slider.drag",   "k29 Slider.drag",      "k30 Slider.drag",  "k31 Slider.up",
+                   "k31 Slider.endDrag",
                    "k45 ButtonB.enter", "k45 ButtonB.down",     "k47 ButtonB.up",   "k47 ButtonB.exit",
                    "k47 ButtonA.enter"}));
     EXPECT_EQ(log.Messages(engine::LogType::Error),
