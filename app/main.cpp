@@ -23,6 +23,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/trace/Trace.h"
 #include "engine/util/JsonUtil.h"
+#include "localization/LocalizationSetting.h"
 #include "shell/DesktopShell.h"
 #include "shell/ShellModule.h"
 #include "shell/ShellSettings.h"
@@ -184,6 +185,7 @@ int main(int argc, char** argv) {
     if (!engine::RenderSetup::Install(game, display, error)) return Fail(1, error);
     game.SetPrefs(std::move(store));
     engine::PhysicsModule::Of(game);  // project layers and gravity before the first scene
+    rv::LocalizationSetting::InstallHook();
     shell::DesktopShell::Environment shellEnvironment;
     shellEnvironment.dataDir = dataDir;
     shellEnvironment.assetsRoot = assets;

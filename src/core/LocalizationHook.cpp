@@ -6,6 +6,7 @@ namespace {
 struct Hooks {
     LocalizationHook::Lookup lookup;
     LocalizationHook::LanguageRule isChinese;
+    LocalizationHook::LanguageNameOf languageName;
 };
 Hooks& Current() {
     static Hooks hooks;
@@ -23,8 +24,14 @@ bool LocalizationHook::IsChineseLanguage() {
     return h.isChinese && h.isChinese();
 }
 
-void LocalizationHook::Install(Lookup lookup, LanguageRule isChinese) {
-    Current() = {std::move(lookup), std::move(isChinese)};
+std::string LocalizationHook::LanguageName() {
+    const Hooks& h = Current();
+    if (h.languageName) return h.languageName();
+    return IsChineseLanguage() ? "Chinese" : "English";
+}
+
+void LocalizationHook::Install(Lookup lookup, LanguageRule isChinese, LanguageNameOf languageName) {
+    Current() = {std::move(lookup), std::move(isChinese), std::move(languageName)};
 }
 
 }  // namespace rv

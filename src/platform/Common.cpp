@@ -127,8 +127,7 @@ bool Common::IsDomesticAdPackage() {
 std::string Common::LocalizationAudioPath() {
     CommonSoundState* s = CommonSoundState::Of();
     const auto build = [] {
-        return std::string(s_default_audio_path) +
-               (LocalizationHook::IsChineseLanguage() ? "Chinese" : "English") + "/";
+        return std::string(s_default_audio_path) + LocalizationHook::LanguageName() + "/";
     };
     if (!s) return build();
     if (!s->localizationAudioPath) s->localizationAudioPath = build();

@@ -14,6 +14,7 @@
 #include "engine/input/Touch.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/scene/Prefab.h"
+#include "engine/ui/Button.h"
 #include "engine/view/Camera.h"
 
 namespace rv {
@@ -104,6 +105,18 @@ TEST_F(ButtonSoundEffectTest, AToggleSoundsWhenSwitchedOnOnceStarted) {
     Step();
     button->OnToggleValueChanged(true);
     EXPECT_EQ(Traced("sound"), Strings{"Common:button"}) << "a button ignores toggle changes";
+}
+
+TEST_F(ButtonSoundEffectTest, OnAButtonTheButtonsClickDecides) {
+    engine::Object* obj = harness->engine().world().CreateObject("Btn_Play");
+    auto* button = obj->AddComponent<engine::Button>();
+    obj->AddComponent<ButtonSoundEffect>();
+    Step(2);
+    button->Press();
+    EXPECT_EQ(Traced("sound"), Strings{"Common:button"}) << "a press from code sounds";
+    button->interactable = false;
+    button->Press();
+    EXPECT_EQ(Traced("sound"), Strings{"Common:button"}) << "a button that is not interactable is silent";
 }
 
 }  // namespace
