@@ -326,6 +326,13 @@ void Span(const SpanInput& in, const SpanConfig& cfg) {
     const bool white = !Varying && cr == 255 && cg == 255 && cb == 255 && ca == 255;
     const std::uint32_t flat = cr | (cg << 8) | (cb << 16) | (ca << 24);
     const StencilState* st = in.stencilRow ? cfg.stencil : nullptr;
+    if constexpr (T == TexMode::None && !Varying && (B == BlendMode::Alpha || B == BlendMode::Opaque)) {
+        // A flat opaque colour over the row (panels, backgrounds) is a plain fill.
+        if (!st && (ca == 255 || B == BlendMode::Opaque)) {
+            std::fill(in.row + in.x0, in.row + in.x1, Unpack(flat));
+            return;
+        }
+    }
     const Sampler& sampler = *cfg.sampler;
 
     // Where every texel fetched lies inside the texture, the sampler needs no clamping.
