@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/DrawContext.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/Font.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
@@ -24,6 +26,11 @@
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/view/Camera.h"
 
 namespace {
@@ -126,6 +133,70 @@ void BM_BusyFrame(benchmark::State& state) {
     state.counters["drawn"] = module->stats().renderersDrawn;
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond);
+
+// An in-level screen's UI over the busy scene: a top bar with the level number and coins, a progress
+// bar, hint/skip/replay buttons with labels, a tip line and 20 small badges; about 60 UI objects.
+void BuildHud(Engine& e) {
+    World& w = e.world();
+    Object* canvas = w.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>()->sortingOrder = 10;
+    auto rect = [&](Object* parent, const char* name, Vector2 pos, Vector2 size) {
+        Object* o = w.CreateObject(name, &parent->transform());
+        auto* r = o->AddComponent<RectTransform>();
+        r->SetSizeDelta(size);
+        r->SetAnchoredPosition(pos);
+        return o;
+    };
+    auto label = [&](Object* parent, const std::string& text, int size) {
+        Object* o = rect(parent, "Label", {0, 0}, {0, 0});
+        o->GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});
+        auto* t = o->AddComponent<Text>();
+        t->text = text;
+        t->fontSize = size;
+        t->alignment = TextAnchor::MiddleCenter;
+        t->raycastTarget = false;
+    };
+    Object* bar = rect(canvas, "TopBar", {0, 590}, {720, 100});
+    bar->AddComponent<Image>()->color = {0.1f, 0.1f, 0.2f, 0.8f};
+    label(rect(bar, "Level", {-200, 0}, {240, 80}), "第 12 关 Level 12", 34);
+    label(rect(bar, "Coins", {220, 0}, {200, 80}), "<color=#FFCC00>1250</color>", 34);
+    Object* progress = rect(canvas, "Progress", {0, 500}, {600, 24});
+    progress->AddComponent<Image>()->color = {0.2f, 0.2f, 0.2f, 1};
+    auto* fill = rect(progress, "Fill", {-90, 0}, {420, 24})->AddComponent<Image>();
+    fill->color = {0.3f, 0.8f, 0.4f, 1};
+    const char* names[] = {"Hint 提示", "Skip 跳过", "Replay 重玩"};
+    for (int i = 0; i < 3; ++i) {
+        Object* b = rect(canvas, "Button", {-230.0f + 230.0f * i, -560}, {200, 90});
+        b->AddComponent<Image>()->color = {0.9f, 0.6f, 0.2f, 1};
+        b->AddComponent<Button>();
+        label(b, names[i], 30);
+    }
+    label(rect(canvas, "Tip", {0, -440}, {680, 80}), "拖动钥匙打开门 Drag the key to the door", 28);
+    for (int i = 0; i < 20; ++i) {
+        rect(canvas, "Badge", {-330.0f + 34.0f * i, 440}, {28, 28})->AddComponent<Image>()->color = {1, 1, 1, 0.9f};
+    }
+}
+
+void BM_BusyFrameWithHud(benchmark::State& state) {
+    EngineConfig config;
+    config.assetsRoot = kAssets;
+    config.headless = true;
+    Engine e(config);
+    e.AddModule(std::make_unique<RenderModule>(e));
+    BuildBusyScene(e);
+    BuildHud(e);
+    e.Step();  // glyphs and layouts made once
+    auto* module = e.FindModule<RenderModule>();
+    if (const char* png = std::getenv("RV_BENCH_PNG")) {  // to look at the measured frame
+        std::string error;
+        if (!ImageCodec::SavePng(png, module->screen().ReadPixels(), error)) state.SkipWithError(error.c_str());
+    }
+    for (auto _ : state) {
+        e.Step();
+        benchmark::DoNotOptimize(module->screen().pixels().data());
+    }
+}
+BENCHMARK(BM_BusyFrameWithHud)->Unit(benchmark::kMillisecond);
 
 // Worst case for the rasterizer: 200 bilinear 64 x 64 sprites, every one rotated, over an opaque backdrop.
 void BM_RotatedSprites(benchmark::State& state) {
