@@ -27,6 +27,7 @@
 #include "shell/DesktopShell.h"
 #include "shell/ShellModule.h"
 #include "shell/ShellSettings.h"
+#include "shell/UiShellView.h"
 
 namespace {
 
@@ -190,7 +191,9 @@ int main(int argc, char** argv) {
     shellEnvironment.dataDir = dataDir;
     shellEnvironment.assetsRoot = assets;
     shellEnvironment.openUrls = !o.headless;  // headless runs never start a browser
-    shell::ShellModule::Install(game, std::make_unique<shell::DesktopShell>(std::move(shellSettings), shellEnvironment));
+    auto& desktopShell =
+        shell::ShellModule::Install(game, std::make_unique<shell::DesktopShell>(std::move(shellSettings), shellEnvironment));
+    if (!o.headless) desktopShell.SetView(std::make_shared<shell::UiShellView>());  // toasts and adverts on screen
     if (script) {
         script->Attach(game);
         game.AddInputSource(std::move(script));

@@ -9,6 +9,17 @@
 #include "core/GameSetting.h"
 #include "core/LocalizationHook.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/math/Vector3.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/scene/Prefab.h"
+#include "engine/view/Camera.h"
 #include "platform/ZephUtils.h"
 
 namespace rv {
@@ -75,6 +86,39 @@ bool TUtility::CheckDeadObjectSpeed(engine::Vector2 selfVelocity, engine::Vector
     const bool fastEnough = targetVelocity.Magnitude() > v && relativeVelocity.Magnitude() > v;
     if (engine::Vector2::Dot(selfVelocity, targetVelocity) < 0.0f) return fastEnough;
     return fastEnough && selfVelocity.Magnitude() < targetVelocity.Magnitude();
+}
+
+engine::Object* TUtility::CreatParticle(const std::string& pName, engine::Transform* parent) {
+    engine::Engine* e = engine::Engine::Current();
+    if (!e) return nullptr;
+    const std::string asset = kParticleFolder + pName;
+    std::shared_ptr<engine::Prefab> prefab = engine::Prefab::Load(e->assets(), asset);
+    if (!prefab) {
+        engine::Debug::LogError("particle '" + asset + "' not found");
+        return nullptr;
+    }
+    engine::Object* particle = engine::Prefab::Instantiate(*prefab, parent);
+    if (!particle) {
+        engine::Debug::LogError("particle '" + asset + "' could not be made");
+        return nullptr;
+    }
+    if (auto* system = particle->GetComponentInChildren<engine::ParticleSystem>(true)) {
+        e->world().Destroy(particle, system->duration);
+    } else {
+        engine::Debug::LogWarning("particle '" + asset + "' has no particle system; it is kept");
+    }
+    return particle;
+}
+
+bool TUtility::CheckMouseOnPointUI(int mouseButton) {
+    if (!engine::Input::GetMouseButton(mouseButton)) return false;
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return false;
+    const engine::Vector2 pointer = engine::Input::mousePosition();
+    const engine::Ray ray = camera->ScreenPointToRay(engine::Vector3{pointer.x, pointer.y, 0.0f});
+    engine::RaycastHit hit;
+    return engine::Physics::Raycast(ray.origin, ray.direction, hit, engine::Physics::kInfinity,
+                                    engine::LayerMask::GetMask({kUiLayerName}));
 }
 
 std::size_t TUtility::ClampedCount(int count, std::size_t size) {

@@ -9,6 +9,11 @@
 #include "core/WeightedPick.h"
 #include "engine/math/Vector2.h"
 
+namespace engine {
+class Object;
+class Transform;
+}  // namespace engine
+
 namespace rv {
 
 // Awards carry an integer weight for the weighted picks.
@@ -79,6 +84,14 @@ public:
 
     // Device types of notched phones.
     static bool IsIphoneXSeries();
+    // A copy of the prefab "Particles/<pName>" under `parent` (a scene root when null), destroyed again
+    // after the duration of its particle system. Null (and logged) when the prefab cannot be loaded.
+    static engine::Object* CreatParticle(const std::string& pName, engine::Transform* parent);
+    static constexpr const char* kParticleFolder = "Particles/";
+    // Whether that pointer button is held over a collider on the layer named "UI", by a ray from the
+    // main camera through the pointer. False without a main camera.
+    static bool CheckMouseOnPointUI(int mouseButton);
+    static constexpr const char* kUiLayerName = "UI";
     // Whether a hit between a body and another body counts: the other body's speed and the relative
     // speed both above the game's threshold, and, unless they move against each other, this body slower.
     static bool CheckDeadObjectSpeed(engine::Vector2 selfVelocity, engine::Vector2 targetVelocity,
