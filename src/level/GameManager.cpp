@@ -1,0 +1,105 @@
+#include "level/GameManager.h"
+
+#include "core/GameData.h"
+#include "dialogue/DialogueTreeController.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/trace/Trace.h"
+#include "level/LevelConfig.h"
+#include "platform/Common.h"
+
+namespace rv {
+
+RV_REGISTER_TYPE(GameManager)
+
+std::shared_ptr<LevelConfig> GameManager::CurrentLevel;
+int GameManager::CurrentLevelClearTimes = 0;
+
+namespace {
+engine::Ref<GameManager>& InstanceRef() {
+    static engine::Ref<GameManager> instance;
+    return instance;
+}
+}  // namespace
+
+void GameManager::Describe(engine::TypeBuilder<GameManager>& b) {
+    b.Field("Trees", &GameManager::Trees);
+    b.Field("HintRoot", &GameManager::HintRoot);
+    b.Field("b_ShowBanner", &GameManager::b_ShowBanner);
+    b.Method("GameStart", &GameManager::GameStart);
+    b.Method("ActiveHint", &GameManager::ActiveHint);
+}
+
+GameManager* GameManager::Instance() {
+    return InstanceRef().get();
+}
+
+void GameManager::SetConfigToLoadScene(std::shared_ptr<LevelConfig> config, bool /*isAsync*/) {
+    if (!config) {
+        engine::Logger::Instance().Write(engine::LogType::Error, "SetConfigToLoadScene: no level given");
+        return;
+    }
+    CurrentLevel = std::move(config);
+    CurrentLevelClearTimes = GameData::GetLevelClearTimes();
+    if (engine::Engine* engine = engine::Engine::Current()) engine->scenes().LoadScene(CurrentLevel->SceneName());
+}
+
+void GameManager::SuperAwake() {
+    PBase::SuperAwake();
+    InstanceRef() = this;
+    Common::ShowBanner(Common::kBannerBottom);
+}
+
+void GameManager::SuperStart() {
+    PBase::SuperStart();
+    nowIndex_ = 0;
+    for (auto& tree : Trees) {
+        if (tree) tree->StopDialogue();
+    }
+}
+
+void GameManager::SuperDestroy() {
+    PBase::SuperDestroy();
+    if (InstanceRef() == this) InstanceRef().reset();
+}
+
+void GameManager::GameStart() {
+    LevelStart();
+}
+
+void GameManager::LevelStart() {
+    OnLevelStart.Raise();
+    if (nowIndex_ < 0 || nowIndex_ >= TotalIndex() || !Trees[nowIndex_]) {
+        engine::Logger::Instance().Write(engine::LogType::Error, "GameManager '" + gameObject().name() +
+                                                                     "': no stage " + std::to_string(nowIndex_));
+        return;
+    }
+    Trees[nowIndex_]->StartDialogue();
+}
+
+void GameManager::RaiseGameOver(bool win) {
+    engine::Trace::Event("stage_over", {{"stage", nowIndex_}, {"win", win}, {"isEnd", IsEnd()}});
+    OnGameOver.Raise(win);
+}
+
+void GameManager::GameOver(bool win) {
+    RaiseGameOver(win);
+    if (win && nowIndex_ + 1 < TotalIndex()) {
+        ++nowIndex_;
+        LevelStart();
+    }
+}
+
+void GameManager::ActiveHint() {
+    if (HintRoot) HintRoot->SetActive(true);
+}
+
+void GameManager::TestForceGameWin(bool win) {
+    nowIndex_ = TotalIndex() - 1;
+    RaiseGameOver(win);
+}
+
+}  // namespace rv

@@ -1,0 +1,7 @@
+#include "ui/UIGamePlay.h"
+
+namespace rv {
+
+LevelStartType UIGamePlay::GameLevelStartType = LevelStartType::None;
+
+}  // namespace rv
