@@ -13,6 +13,12 @@ void AssetDatabase::SetRoot(std::filesystem::path root) {
     reportedMissing_.clear();
 }
 
+void AssetDatabase::AddFallbackRoot(std::filesystem::path root) {
+    fallbacks_.push_back(std::move(root));
+    cache_.clear();
+    reportedMissing_.clear();
+}
+
 std::string AssetDatabase::Key(std::string_view kind, std::string_view name) {
     std::string k(kind);
     k += '\n';
@@ -38,10 +44,17 @@ bool AssetDatabase::IsSafeName(std::string_view name) {
 std::optional<std::filesystem::path> AssetDatabase::Resolve(std::string_view name,
                                                             std::initializer_list<std::string_view> extensions) const {
     if (!IsSafeName(name)) return std::nullopt;
-    for (std::string_view ext : extensions) {
-        std::filesystem::path p = root_ / (std::string(name) + std::string(ext));
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(p, ec)) return p;
+    auto find = [&](const std::filesystem::path& root) -> std::optional<std::filesystem::path> {
+        for (std::string_view ext : extensions) {
+            std::filesystem::path p = root / (std::string(name) + std::string(ext));
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(p, ec)) return p;
+        }
+        return std::nullopt;
+    };
+    if (auto p = find(root_)) return p;
+    for (const auto& root : fallbacks_) {
+        if (auto p = find(root)) return p;
     }
     return std::nullopt;
 }

@@ -8,19 +8,24 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
-// Named assets under one root folder: "A/B" lives at <root>/A/B.<kind>. Loaded assets are cached by
-// kind and name until released.
+// Named assets under one root folder: "A/B" lives at <root>/A/B.<kind>. Further roots may stand behind
+// it (a test's own assets over the shipped ones): a name missing under the root is looked for in them,
+// in the order they were added. Loaded assets are cached by kind and name until released.
 class AssetDatabase {
 public:
     explicit AssetDatabase(std::filesystem::path root) : root_(std::move(root)) {}
 
     const std::filesystem::path& root() const { return root_; }
+    // Replaces the root; fallback roots stay.
     void SetRoot(std::filesystem::path root);
+    void AddFallbackRoot(std::filesystem::path root);
+    const std::vector<std::filesystem::path>& fallbackRoots() const { return fallbacks_; }
 
     // The file of a name with one of the extensions (".prefab.json"); nothing when it does not exist
     // or the name leaves the root ("..", absolute paths).
@@ -53,6 +58,7 @@ public:
 private:
     static std::string Key(std::string_view kind, std::string_view name);
     std::filesystem::path root_;
+    std::vector<std::filesystem::path> fallbacks_;
     std::unordered_map<std::string, std::shared_ptr<void>> cache_;
     std::set<std::string> reportedMissing_;
 };

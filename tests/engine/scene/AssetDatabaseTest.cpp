@@ -35,6 +35,28 @@ TEST(AssetNames, NamesThatLeaveTheRootAreRefused) {
     for (auto [name, safe] : cases) EXPECT_EQ(AssetDatabase::IsSafeName(name), safe) << name;
 }
 
+TEST(AssetRoots, TheRootWinsAndFallbacksAreAskedInOrder) {
+    TempDir dir;
+    dir.Write("main/Props/Crate.prefab.json", R"({"name": "Main"})");
+    dir.Write("first/Props/Crate.prefab.json", R"({"name": "First"})");
+    dir.Write("first/Props/Barrel.prefab.json", R"({"name": "First"})");
+    dir.Write("second/Props/Barrel.prefab.json", R"({"name": "Second"})");
+    dir.Write("second/Props/Lamp.prefab.json", R"({"name": "Second"})");
+    dir.Write("outside.prefab.json", R"({"name": "Outside"})");
+    AssetDatabase db(dir.path() / "main");
+    db.AddFallbackRoot(dir.path() / "first");
+    db.AddFallbackRoot(dir.path() / "second");
+    EXPECT_EQ(db.Resolve("Props/Crate", {".prefab.json"}), dir.path() / "main/Props/Crate.prefab.json");
+    EXPECT_EQ(db.Resolve("Props/Barrel", {".prefab.json"}), dir.path() / "first/Props/Barrel.prefab.json");
+    EXPECT_EQ(db.Resolve("Props/Lamp", {".prefab.json"}), dir.path() / "second/Props/Lamp.prefab.json");
+    EXPECT_FALSE(db.Resolve("Props/Chair", {".prefab.json"}).has_value());
+    // A fallback root is no way out of the roots either.
+    EXPECT_FALSE(db.Resolve("../outside", {".prefab.json"}).has_value());
+    // Replacing the root keeps the fallbacks.
+    db.SetRoot(dir.path() / "second");
+    EXPECT_EQ(db.Resolve("Props/Crate", {".prefab.json"}), dir.path() / "first/Props/Crate.prefab.json");
+}
+
 TEST(AssetNames, UnsafeNamesResolveToNothingEvenWhenTheFileExists) {
     TempDir dir;
     dir.Write("root/Props/Crate.prefab.json", R"({"name": "Crate"})");
