@@ -1,0 +1,39 @@
+#include "modes/GModeBase.h"
+
+#include <utility>
+
+#include "engine/core/Object.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/trace/Trace.h"
+
+namespace rv {
+
+RV_REGISTER_TYPE(GModeBase)
+
+void GModeBase::Describe(engine::TypeBuilder<GModeBase>& b) {
+    b.Field("showTips", &GModeBase::showTips);
+    b.Method("TestBegin", &GModeBase::TestBegin);
+}
+
+void GModeBase::Begin(FinishCallback onFinish) {
+    OnFinishEvent = std::move(onFinish);
+    SetEnabled(true);
+    engine::Trace::Event("mode_begin", {{"mode", GetType().name}, {"object", gameObject().name()}});
+    if (showTips) ShowHudTips();
+}
+
+void GModeBase::End(const std::string& key) {
+    if (!enabled()) return;
+    SetEnabled(false);
+    engine::Trace::Event("mode_end",
+                         {{"mode", GetType().name}, {"object", gameObject().name()}, {"key", key}});
+    // Taken out first: the callback may begin this mode again with a new one.
+    FinishCallback onFinish = std::exchange(OnFinishEvent, nullptr);
+    if (onFinish) onFinish(key);
+}
+
+void GModeBase::TestBegin() {
+    Begin(nullptr);
+}
+
+}  // namespace rv
