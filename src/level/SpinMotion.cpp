@@ -1,102 +1,11 @@
 #include "level/SpinMotion.h"
 
 #include <cmath>
-#include <limits>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
-
-namespace engine {
-
-namespace {
-
-bool ReadTangent(const Json& v, float& out) {
-    if (v.is_number()) {
-        out = v.get<float>();
-        return std::isfinite(out);
-    }
-    if (v.is_string() && (v == "inf" || v == "-inf")) {
-        out = (v == "inf" ? 1.0f : -1.0f) * std::numeric_limits<float>::infinity();
-        return true;
-    }
-    return false;
-}
-
-bool ReadTangentMode(const Json& v, AnimationCurve::TangentMode& out) {
-    if (v == "linear") {
-        out = AnimationCurve::TangentMode::Linear;
-    } else if (v == "smooth") {
-        out = AnimationCurve::TangentMode::Smooth;
-    } else if (v == "constant") {
-        out = AnimationCurve::TangentMode::Constant;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-std::string FieldCodec<AnimationCurve>::TypeName() {
-    return "AnimationCurve";
-}
-
-bool FieldCodec<AnimationCurve>::Read(const Json& v, AnimationCurve& out, LoadContext& c) {
-    if (!v.is_object()) {
-        c.Error("a curve is an object with \"keys\"");
-        return false;
-    }
-    for (auto it = v.begin(); it != v.end(); ++it) {
-        if (it.key() != "keys" && it.key() != "tangents") {
-            c.Error("unknown member '" + it.key() + "' of a curve");
-            return false;
-        }
-    }
-    AnimationCurve::TangentMode mode = AnimationCurve::TangentMode::Linear;
-    if (auto it = v.find("tangents"); it != v.end() && !ReadTangentMode(*it, mode)) {
-        c.Error("\"tangents\" must be \"linear\", \"smooth\" or \"constant\"");
-        return false;
-    }
-    auto keys = v.find("keys");
-    if (keys == v.end() || !keys->is_array() || keys->empty()) {
-        c.Error("a curve needs a non-empty list of \"keys\"");
-        return false;
-    }
-    AnimationCurve curve;
-    std::vector<int> derived;  // keys given without tangents
-    for (std::size_t i = 0; i < keys->size(); ++i) {
-        const Json& k = (*keys)[i];
-        const std::string where = "key " + std::to_string(i) + ": ";
-        if (!k.is_array() || (k.size() != 2 && k.size() != 4) || !k[0].is_number() || !k[1].is_number()) {
-            c.Error(where + "expected [time, value] or [time, value, inTangent, outTangent]");
-            return false;
-        }
-        Keyframe key(k[0].get<float>(), k[1].get<float>());
-        if (!std::isfinite(key.time) || !std::isfinite(key.value)) {
-            c.Error(where + "time and value must be finite");
-            return false;
-        }
-        if (k.size() == 4 && (!ReadTangent(k[2], key.inTangent) || !ReadTangent(k[3], key.outTangent))) {
-            c.Error(where + "a tangent is a number or \"inf\"");
-            return false;
-        }
-        if (!curve.empty() && key.time <= curve.endTime()) {
-            c.Error(where + "key times must increase");
-            return false;
-        }
-        const int index = curve.AddKey(key);
-        if (k.size() == 2) derived.push_back(index);
-    }
-    for (int index : derived) curve.SetTangents(index, mode);
-    out = std::move(curve);
-    return true;
-}
-
-}  // namespace engine
 
 namespace rv {
 

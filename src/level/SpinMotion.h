@@ -6,21 +6,13 @@
 #include "dialogue/ActionTask.h"
 #include "dialogue/BBParameter.h"
 #include "engine/anim/AnimationCurve.h"
+#include "engine/anim/AnimationCurveCodec.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
 class Animator;
-
-// A curve written in a graph: {"keys": [[time, value] or [time, value, inTangent, outTangent], ...],
-// "tangents": "linear" (default), "smooth" or "constant" for the keys given without tangents}; key
-// times increase. A tangent may be "inf" or "-inf" (a step).
-template <>
-struct FieldCodec<AnimationCurve> {
-    static std::string TypeName();
-    static bool Read(const Json& v, AnimationCurve& out, LoadContext& c);
-};
 }  // namespace engine
 
 namespace rv {

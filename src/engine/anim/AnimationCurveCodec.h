@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "engine/anim/AnimationCurve.h"
+#include "engine/core/FieldCodec.h"
+
+namespace engine {
+
+// A curve as a field (in scenes and graphs): {"keys": [[time, value] or [time, value, inTangent, outTangent], ...],
+// "tangents": "linear" (default), "smooth" or "constant" for the keys given without tangents}; key
+// times increase. A tangent may be "inf" or "-inf" (a step).
+template <>
+struct FieldCodec<AnimationCurve> {
+    static std::string TypeName();
+    static bool Read(const Json& v, AnimationCurve& out, LoadContext& c);
+};
+}  // namespace engine
