@@ -1,0 +1,348 @@
+#include "level/UIBranchChoice.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "core/TUtility.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Prefab.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "localization/LocalizationSetting.h"
+#include "platform/Common.h"
+
+namespace rv {
+
+RV_REGISTER_TYPE(UIBranchChoice)
+
+namespace {
+
+constexpr const char* kIconName = "Icon";
+constexpr const char* kButtonName = "Btn_Choice";
+constexpr const char* kButtonSound = "Common:button";
+
+engine::Ref<UIBranchChoice>& InstanceRef() {
+    static engine::Ref<UIBranchChoice> instance;
+    return instance;
+}
+
+// Bytes of the UTF-8 character starting at `i`: a malformed byte counts as a character of its own.
+std::size_t CharacterLength(std::string_view text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t n = 1;
+    if (lead >= 0xF0 && lead < 0xF8) {
+        n = 4;
+    } else if (lead >= 0xE0) {
+        n = lead < 0xF0 ? 3 : 1;
+    } else if (lead >= 0xC0) {
+        n = 2;
+    }
+    if (i + n > text.size()) return 1;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
+    }
+    return n;
+}
+
+void ShowPointer(const std::vector<engine::Ref<engine::Object>>& arrows, bool isLeft) {
+    if (!arrows.empty() && arrows[0]) arrows[0]->SetActive(isLeft);
+    if (arrows.size() > 1 && arrows[1]) arrows[1]->SetActive(!isLeft);
+}
+
+void SetActive(const engine::Ref<engine::Object>& obj, bool active) {
+    if (obj) obj->SetActive(active);
+}
+
+engine::Object* FindChild(engine::Object& parent, std::string_view name) {
+    for (engine::Transform* child : parent.transform().children()) {
+        engine::Object& obj = child->gameObject();
+        if (obj.name() == name) return &obj;
+        if (engine::Object* found = FindChild(obj, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void UIBranchChoice::Describe(engine::TypeBuilder<UIBranchChoice>& b) {
+    b.Field("ShowTextSpeed", &UIBranchChoice::ShowTextSpeed)
+        .Field("Root_DialogNormal", &UIBranchChoice::Root_DialogNormal)
+        .Field("DialogNormalArrow", &UIBranchChoice::DialogNormalArrow)
+        .Field("Label_DialogNormal", &UIBranchChoice::Label_DialogNormal)
+        .Field("Obj_BtnChoice", &UIBranchChoice::Obj_BtnChoice)
+        .Field("Root_DialogChoice", &UIBranchChoice::Root_DialogChoice)
+        .Field("Root_Choice", &UIBranchChoice::Root_Choice)
+        .Field("DialogChoiceArrow", &UIBranchChoice::DialogChoiceArrow)
+        .Field("Label_DialogChoice", &UIBranchChoice::Label_DialogChoice)
+        .Field("List_Choice", &UIBranchChoice::List_Choice)
+        .Field("m_Spacing", &UIBranchChoice::m_Spacing);
+}
+
+UIBranchChoice* UIBranchChoice::Instance() {
+    return InstanceRef().get();
+}
+
+UIBranchChoice* UIBranchChoice::Init() {
+    if (UIBranchChoice* box = Instance()) return box;
+    engine::Engine* engine = engine::Engine::Current();
+    if (!engine) return nullptr;
+    auto prefab = engine::Prefab::Load(engine->assets(), kAssetName);
+    engine::Object* root = prefab ? engine::Prefab::Instantiate(*prefab) : nullptr;
+    if (!root) {
+        engine::Debug::LogError(std::string("UIBranchChoice: cannot create the dialogue box '") + kAssetName +
+                                "'");
+        return nullptr;
+    }
+    auto* box = root->GetComponentInChildren<UIBranchChoice>(true);
+    if (!box) {
+        engine::Debug::LogError(std::string("UIBranchChoice: '") + kAssetName + "' holds no UIBranchChoice");
+        engine->world().Destroy(root);
+        return nullptr;
+    }
+    engine->world().DontDestroyOnLoad(root);
+    InstanceRef() = box;
+    // On a screen-space canvas the world is in screen pixels once the canvas has placed its root.
+    if (engine::Canvas* canvas = engine::Canvas::Of(box->transform())) canvas->UpdateLayout();
+    box->transform().SetPosition(kWorldPosition);
+    SetActive(box->Root_DialogNormal, false);
+    SetActive(box->Root_DialogChoice, false);
+    return box;
+}
+
+void UIBranchChoice::Awake() {
+    if (UIBranchChoice* other = Instance(); other && other != this) {
+        engine::Debug::LogWarning("UIBranchChoice: a second dialogue box removes itself");
+        gameObject().world().Destroy(&transform().root().gameObject());
+        return;
+    }
+    InstanceRef() = this;
+    if (engine::Text* label = Label_DialogNormal.get()) {
+        speechFit_ = {label->bestFit, label->minSize, label->maxSize, label->fontSize};
+    }
+    if (engine::Text* label = Label_DialogChoice.get()) {
+        choiceFit_ = {label->bestFit, label->minSize, label->maxSize, label->fontSize};
+    }
+}
+
+void UIBranchChoice::OnDestroy() {
+    if (InstanceRef() == this) InstanceRef().reset();
+}
+
+void UIBranchChoice::ShowDialog(const std::string& dialog, bool isLeft, float overDelay,
+                                std::function<void()> onOver) {
+    UIBranchChoice* box = Init();
+    if (!box) {
+        if (onOver) onOver();
+        return;
+    }
+    box->StartLine(dialog, isLeft, overDelay, std::move(onOver));
+}
+
+void UIBranchChoice::HideDialog() {
+    if (UIBranchChoice* box = Instance()) box->HideSpeech();
+}
+
+void UIBranchChoice::CreatChoice(const std::string& dialog, bool isLeft,
+                                 const std::vector<std::shared_ptr<engine::Sprite>>& icons,
+                                 std::function<void(int)> onSelect) {
+    if (UIBranchChoice* box = Init()) box->StartChoice(dialog, isLeft, icons, std::move(onSelect));
+}
+
+void UIBranchChoice::StartLine(const std::string& dialog, bool isLeft, float overDelay,
+                               std::function<void()> onOver) {
+    SetActive(Root_DialogNormal, true);
+    ShowPointer(DialogNormalArrow, isLeft);
+    if (engine::Text* label = Label_DialogNormal.get()) PrepareLabel(*label, speechFit_, dialog);
+
+    const unsigned line = ++lineSerial_;
+    if (overDelay > 0) {
+        // The line's own bubble goes; a line started from the callback stays up.
+        onOver = [inner = std::move(onOver), self = engine::Ref<UIBranchChoice>(this), line] {
+            if (inner) inner();
+            if (self && self->lineSerial_ == line) self->HideSpeech();
+        };
+    }
+    if (Co_ShowDialog.IsRunning()) StopCoroutine(Co_ShowDialog);
+    engine::RoutineHandle handle =
+        StartCoroutine(ShowText(dialog, Label_DialogNormal, overDelay, std::move(onOver)));
+    // A callback run at once may have started the next line already.
+    if (lineSerial_ == line) Co_ShowDialog = handle;
+}
+
+engine::Routine UIBranchChoice::ShowText(std::string text, engine::Ref<engine::Text> label, float overDelay,
+                                         std::function<void()> onOver) {
+    if (engine::Text* l = label.get()) l->text.clear();
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = CharacterLength(text, i);
+        if (engine::Text* l = label.get()) l->text.append(text, i, n);
+        i += n;
+        co_await engine::WaitForSeconds(ShowTextSpeed);
+    }
+    if (!onOver) co_return;
+    if (overDelay > 0) co_await engine::WaitForSeconds(overDelay);
+    onOver();
+}
+
+void UIBranchChoice::HideSpeech() {
+    SetActive(Root_DialogNormal, false);
+}
+
+void UIBranchChoice::StartChoice(const std::string& dialog, bool isLeft,
+                                 const std::vector<std::shared_ptr<engine::Sprite>>& icons,
+                                 std::function<void(int)> onSelect) {
+    ClearChoices();
+    OnSelect = std::move(onSelect);
+    SetActive(Root_DialogChoice, true);
+    const int count = static_cast<int>(icons.size());
+    for (int i = 0; i < count; ++i) {
+        if (engine::Object* button = CreateChoiceButton(i, icons[static_cast<std::size_t>(i)])) {
+            List_Choice.emplace_back(button);
+        }
+    }
+    LayOutChoices();
+
+    ShowPointer(DialogChoiceArrow, isLeft);
+    if (engine::Text* label = Label_DialogChoice.get()) PrepareLabel(*label, choiceFit_, dialog);
+    if (choiceTyping_.IsRunning()) StopCoroutine(choiceTyping_);
+    choiceTyping_ = StartCoroutine(ShowText(dialog, Label_DialogChoice, 0.0f, nullptr));
+}
+
+void UIBranchChoice::ClearChoices() {
+    for (const auto& button : List_Choice) {
+        if (!button) continue;
+        button->SetActive(false);
+        gameObject().world().Destroy(button.get());
+    }
+    List_Choice.clear();
+}
+
+void UIBranchChoice::SelectChoice(const engine::Ref<engine::Object>& button) {
+    const auto it = std::find(List_Choice.begin(), List_Choice.end(), button);
+    if (!button || it == List_Choice.end()) return;  // a button of a choice already made
+    const int index = static_cast<int>(it - List_Choice.begin());
+
+    SetActive(Root_DialogChoice, false);
+    ClearChoices();
+    // One-shot: taken before the call, so a choice made from inside it keeps its own callback.
+    std::function<void(int)> onSelect = std::move(OnSelect);
+    OnSelect = nullptr;
+    if (onSelect) onSelect(index);
+    Common::PlaySoundEffect(kButtonSound);
+    TUtility::Vibrate(1);
+}
+
+engine::Object* UIBranchChoice::CreateChoiceButton(int index, const std::shared_ptr<engine::Sprite>& icon) {
+    const engine::Prefab* choice = ChoiceTemplate();
+    if (!choice) return nullptr;
+    engine::Object* button = engine::Prefab::Instantiate(*choice, Root_Choice.get());
+    if (!button) {
+        engine::Debug::LogError("UIBranchChoice: the choice button cannot be made");
+        return nullptr;
+    }
+    button->SetName(kButtonName + std::to_string(index));
+    button->SetActive(true);
+    if (engine::Object* iconObj = FindChild(*button, kIconName)) {
+        auto* image = iconObj->GetComponent<engine::Image>();
+        iconObj->SetActive(icon != nullptr && image != nullptr);
+        if (image && icon) {
+            image->sprite = icon;
+            image->SetNativeSize();
+        }
+    }
+    if (auto* widget = button->GetComponent<engine::Button>()) {
+        widget->onClick.Connect([this, self = engine::Ref<engine::Object>(button)] { SelectChoice(self); });
+    } else {
+        engine::Debug::LogError("UIBranchChoice: the choice button '" + Obj_BtnChoice->name() +
+                                "' has no Button");
+    }
+    return button;
+}
+
+void UIBranchChoice::LayOutChoices() {
+    engine::Transform* row = Root_Choice.get();
+    if (!row || List_Choice.empty()) return;
+    float width = 0.0f;
+    float y = 0.0f;
+    if (engine::Object* first = List_Choice.front().get()) {
+        if (auto* rect = first->GetComponent<engine::RectTransform>()) {
+            width = rect->rect().width;
+            y = rect->anchoredPosition().y;
+        }
+    }
+    const auto count = static_cast<float>(List_Choice.size());
+    const float total = count * width + (count - 1.0f) * m_Spacing;
+    for (std::size_t i = 0; i < List_Choice.size(); ++i) {
+        engine::Object* button = List_Choice[i].get();
+        auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
+        if (!rect) continue;
+        const float x = -0.5f * total + 0.5f * width + static_cast<float>(i) * (width + m_Spacing);
+        rect->SetAnchoredPosition({x, y});
+    }
+    // A row wider than its place is shrunk to fit.
+    float room = total;
+    if (auto* rowRect = row->gameObject().GetComponent<engine::RectTransform>()) room = rowRect->rect().width;
+    const float scale = total > room && total > 0.0f ? room / total : 1.0f;
+    row->SetLocalScale({scale, scale, 1.0f});
+}
+
+const engine::Prefab* UIBranchChoice::ChoiceTemplate() {
+    if (templateLooked_) return choiceTemplate_.get();
+    templateLooked_ = true;
+    engine::Object* source = Obj_BtnChoice.get();
+    if (!source) {
+        engine::Debug::LogError("UIBranchChoice: no choice button template (Obj_BtnChoice)");
+        return nullptr;
+    }
+    // The template's entry in the box's asset, found by its place among its siblings.
+    std::vector<std::size_t> place;
+    for (const engine::Transform* t = &source->transform(); t->parent(); t = t->parent()) {
+        place.push_back(static_cast<std::size_t>(t->GetSiblingIndex()));
+    }
+    std::reverse(place.begin(), place.end());
+    auto prefab = engine::Prefab::Load(gameObject().world().engine().assets(), kAssetName);
+    const engine::Json* entry = prefab ? &prefab->tree() : nullptr;
+    for (std::size_t index : place) {
+        if (!entry) break;
+        auto children = entry->find("children");
+        entry = children != entry->end() && children->is_array() && index < children->size()
+                    ? &(*children)[index]
+                    : nullptr;
+    }
+    if (!entry || entry->value("name", source->name()) != source->name()) {
+        engine::Debug::LogError("UIBranchChoice: the choice button template '" + source->name() +
+                                "' is not in '" + kAssetName + "'");
+        return nullptr;
+    }
+    choiceTemplate_ =
+        std::make_shared<engine::Prefab>(std::string(kAssetName) + "#" + source->name(),
+                                         std::make_unique<engine::Json>(*entry), prefab->file());
+    return choiceTemplate_.get();
+}
+
+void UIBranchChoice::PrepareLabel(engine::Text& label, const LabelFit& fit, const std::string& text) const {
+    if (auto font = LocalizationSetting::LocalizationFont(); font && label.font != font)
+        label.font = std::move(font);
+    label.text.clear();
+    if (!fit.bestFit) return;
+    // Typing with best fit on would change the size as the text grows: settle it for the whole line.
+    if (engine::Canvas* canvas = label.canvas()) canvas->UpdateLayout();
+    label.bestFit = true;
+    label.minSize = fit.minSize;
+    label.maxSize = fit.maxSize;
+    label.text = text;
+    const int size = label.layout().fontSize();
+    label.bestFit = false;
+    label.fontSize = size > 0 ? size : fit.fontSize;
+    label.text.clear();
+}
+
+}  // namespace rv
