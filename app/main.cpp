@@ -10,10 +10,12 @@
 #include <thread>
 #include <vector>
 
+#include "core/DeploySettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Logger.h"
 #include "engine/core/TimeState.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/net/HttpModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/RenderModule.h"
@@ -34,6 +36,7 @@ namespace {
 constexpr const char* kApp = "riddlevilla";
 constexpr const char* kFirstScene = "ApplicationScene";
 constexpr const char* kLater = "(not available in this build yet)";
+constexpr double kDrainSeconds = 5.0;  // longest wait for requests in flight at the end of a run
 
 struct Options {
     bool headless = false;
@@ -114,7 +117,7 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", o.dataDir, "Player data folder (default $XDG_DATA_HOME/riddlevilla)");
     app.add_option("--assets", o.assets, "Asset folder");
     app.add_option("--shell", o.shell, "Desktop shell settings FILE (JSON)");
-    app.add_option("--deploy", o.deploy, std::string("Deployment settings FILE ") + kLater);
+    app.add_option("--deploy", o.deploy, "Deployment settings FILE (default: Deploy.json in the asset folder)");
     app.add_flag("--dump-prefs", o.dumpPrefs, "Print every stored preference as JSON and exit");
     app.add_flag("--version", o.version, "Print the version and exit");
     try {
@@ -133,9 +136,7 @@ int main(int argc, char** argv) {
         std::cout << kApp << " " << RV_VERSION << "\n";
         return 0;
     }
-    for (auto [given, name] : {std::pair{o.level.has_value(), "--level"}, {!o.deploy.empty(), "--deploy"}}) {
-        if (given) return Fail(2, std::string(name) + " is not available in this build yet");
-    }
+    if (o.level) return Fail(2, "--level is not available in this build yet");
     engine::RenderSetup::Options display;
     display.headless = o.headless;
     display.title = "Riddle Villa";
@@ -172,6 +173,21 @@ int main(int argc, char** argv) {
         shellSettings = shell::ShellSettings::FromFile(o.shell, problems);
         for (const std::string& p : problems) std::fprintf(stderr, "%s: shell settings %s\n", kApp, p.c_str());
     }
+    const bool networkOff = shellSettings.network == shell::ShellSettings::Network::Off;
+
+    // Deployment settings: the file given, else the asset folder's own when it has one.
+    {
+        const std::filesystem::path deployFile =
+            o.deploy.empty() ? assets / rv::DeploySettings::kFileName : std::filesystem::path(o.deploy);
+        if (!o.deploy.empty() || std::filesystem::exists(deployFile, ec)) {
+            std::vector<std::string> problems;
+            auto deploy = rv::DeploySettings::FromFile(deployFile, error, problems);
+            if (!deploy) return Fail(1, "deploy settings " + error);
+            for (const std::string& p : problems)
+                std::fprintf(stderr, "%s: deploy settings %s\n", kApp, p.c_str());
+            rv::DeploySettings::SetCurrent(std::move(*deploy));
+        }
+    }
 
     engine::Logger& logger = engine::Logger::Instance();
     if (!o.log.empty() && !logger.OpenFile(o.log, error)) return Fail(1, error);
@@ -186,6 +202,9 @@ int main(int argc, char** argv) {
     if (!engine::RenderSetup::Install(game, display, error)) return Fail(1, error);
     game.SetPrefs(std::move(store));
     engine::PhysicsModule::Of(game);  // project layers and gravity before the first scene
+    auto& http = engine::HttpModule::Of(game);
+    http.SetCaBundle(rv::DeploySettings::Current().caBundle);
+    http.SetNetworkAvailable(!networkOff);
     rv::LocalizationSetting::InstallHook();
     shell::DesktopShell::Environment shellEnvironment;
     shellEnvironment.dataDir = dataDir;
@@ -246,6 +265,7 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_until(nextFrame);
         }
     }
+    http.Drain(kDrainSeconds);  // returns at once when nothing is in flight
     game.Shutdown();
     if (auto* render = game.FindModule<engine::RenderModule>()) {
         for (const auto& shot : render->screenshots().pending()) {

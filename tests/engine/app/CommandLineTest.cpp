@@ -249,3 +249,44 @@ TEST(CommandLine, FirstSceneThatDoesNotLoadIsOneLineWithItsReason) {
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
     }
 }
+
+TEST(CommandLine, DeployFileThatCannotBeUsedStopsTheStartWithOneLine) {
+    TempDir dir;
+    dir.Write("broken.json", "{\"signingKey\": \"a1b2c3d4e5f60718\",");
+    dir.Write("list.json", "[\"a1b2c3d4e5f60718\"]");
+    struct Case {
+        std::string file;
+        std::string says;
+    };
+    for (const Case& c :
+         {Case{"none.json", "none.json: cannot be read"}, Case{"broken.json", "broken.json: not JSON"},
+          Case{"list.json", "list.json: expected a JSON object"}}) {
+        RunResult r = RunGame(
+            {"--headless", "--scene", "CliStart", "--frames", "2", "--assets", kFixtures, "--data-dir",
+             (dir.path() / "data").string(), "--deploy", (dir.path() / c.file).string()},
+            dir);
+        EXPECT_EQ(r.exitCode, 1) << c.file;
+        EXPECT_EQ(Lines(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find("riddlevilla: deploy settings "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("a1b2c3d4e5f60718"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(CommandLine, DeployMembersThatCannotBeUsedAreReportedAndTheRunGoesOn) {
+    TempDir dir;
+    const auto file = dir.Write(
+        "deploy.json",
+        R"({"signingKey": "a1b2c3d4e5f60718", "trackingAppId": 1000, "trackingHost": "x.example"})");
+    const auto shell = dir.Write("shell.json", R"({"network": "off"})");
+    RunResult r =
+        RunGame({"--headless", "--scene", "CliStart", "--frames", "3", "--assets", kFixtures, "--data-dir",
+                 (dir.path() / "data").string(), "--deploy", file.string(), "--shell", shell.string()},
+                dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "riddlevilla: deploy settings " + file.string() +
+                         ": member \"trackingAppId\" must be a string; left empty\n"
+                         "riddlevilla: deploy settings " +
+                         file.string() + ": unknown member \"trackingHost\" ignored\n");
+}
