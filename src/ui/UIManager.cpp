@@ -1,0 +1,347 @@
+#include "ui/UIManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "core/GameData.h"
+#include "core/GameSetting.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/trace/Trace.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/view/Camera.h"
+#include "engine/view/Screen.h"
+#include "level/NCUtils.h"
+#include "localization/LocalizationSetting.h"
+#include "platform/Common.h"
+#include "platform/CrossPromoView.h"
+#include "platform/ZephUtils.h"
+#include "ui/UIFloatingTips.h"
+#include "ui/UIGamePlay.h"
+#include "ui/UIPreloading.h"
+#include "villa/RoomSceneManager.h"
+
+namespace rv {
+
+RV_REGISTER_TYPE(UIManager)
+
+namespace {
+engine::Ref<UIManager>& InstanceRef() {
+    static engine::Ref<UIManager> instance;
+    return instance;
+}
+
+bool IsVillaMode(GameModeType mode) {
+    return mode == GameModeType::Mode_B || mode == GameModeType::Mode_C;
+}
+
+// "{0}" in a localized text becomes `value`; a text that is not a valid pattern is used as it is.
+std::string FormatWith(const std::string& text, int value) {
+    try {
+        return fmt::format(fmt::runtime(text), value);
+    } catch (const fmt::format_error& e) {
+        engine::Debug::LogError("Text '" + text + "' is not a valid pattern: " + e.what());
+        return text;
+    }
+}
+}  // namespace
+
+void UIManager::Describe(engine::TypeBuilder<UIManager>& b) {
+    b.Field("m_Canvas", &UIManager::m_Canvas)
+        .Field("m_Camera", &UIManager::m_Camera)
+        .Field("m_CanvasRect", &UIManager::m_CanvasRect)
+        .Field("m_RootWindow", &UIManager::m_RootWindow)
+        .Field("m_RootOther", &UIManager::m_RootOther)
+        .Field("m_CrossPromoView", &UIManager::m_CrossPromoView)
+        .Field("m_CrossPromoView_Lumio", &UIManager::m_CrossPromoView_Lumio)
+        .Field("Root_FPS", &UIManager::Root_FPS)
+        .Field("Btn_GDPRWarning", &UIManager::Btn_GDPRWarning)
+        .Method("ShowCrossPromoView", &UIManager::ShowCrossPromoView)
+        .Method("CloseAllWindow", &UIManager::CloseAllWindow);
+}
+
+UIManager* UIManager::Instance() {
+    return InstanceRef().get();
+}
+
+void UIManager::Awake() {
+    engine::World& world = gameObject().world();
+    if (UIManager* existing = Instance(); existing && existing != this) {
+        duplicate_ = true;
+        engine::Debug::Log("UIManager: a UI root exists already; '" + gameObject().name() +
+                           "' removes itself");
+        world.Destroy(&gameObject());
+        return;
+    }
+    world.DontDestroyOnLoad(&gameObject());
+    sceneLoadedConnection_ = world.engine().scenes().sceneLoaded.Connect(
+        [this](const std::string& sceneName) { OnSceneLoaded(sceneName); });
+    InstanceRef() = this;
+
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    const float dpi = engine::Screen::dpi();
+    IsPad = dpi > 0.0f && std::sqrt(width * width + height * height) / dpi >= kPadInches;
+
+    ApplyNotchOffset(ZephUtils::IsAndroidNotchSupport());
+    if (engine::Object* fps = Root_FPS.get()) fps->SetActive(GameSetting::ShowFPS());
+    if (!m_RootWindow)
+        engine::Debug::LogWarning("UIManager: no m_RootWindow; windows open under the UI root");
+}
+
+void UIManager::OnDestroy() {
+    if (duplicate_) return;
+    gameObject().world().engine().scenes().sceneLoaded.Disconnect(sceneLoadedConnection_);
+    if (InstanceRef() == this) InstanceRef().reset();
+}
+
+void UIManager::ApplyNotchOffset(bool notch) {
+    const engine::Vector2 offset{0.0f, notch ? IPHONEX_OFFSET : 0.0f};
+    if (engine::RectTransform* root = m_RootWindow.get()) root->SetOffsetMax(offset);
+    if (engine::RectTransform* other = m_RootOther.get()) other->SetOffsetMax(offset);
+}
+
+std::vector<UIWindowBase*> UIManager::OpenWindows() const {
+    std::vector<UIWindowBase*> out;
+    out.reserve(List_Window.size());
+    for (const auto& w : List_Window) {
+        if (UIWindowBase* window = w.get()) out.push_back(window);
+    }
+    return out;
+}
+
+UIWindowBase* UIManager::CreateWindow(EUIName name, const engine::TypeInfo& type) {
+    const std::string assetName = WindowAssetName(name);
+    if (assetName.empty()) {
+        engine::Debug::LogError("UIManager.OpenWindow: unknown window id " +
+                                std::to_string(static_cast<int>(name)));
+        return nullptr;
+    }
+    engine::Engine& e = gameObject().world().engine();
+    const auto prefab = engine::Prefab::Load(e.assets(), assetName);
+    if (!prefab) {
+        engine::Debug::LogError("UIManager.OpenWindow: no window asset '" + assetName + "'");
+        return nullptr;
+    }
+    engine::Transform* parent = m_RootWindow ? &m_RootWindow->transform() : &transform();
+    engine::Object* object = engine::Prefab::Instantiate(*prefab, parent);
+    if (!object) {
+        engine::Debug::LogError("UIManager.OpenWindow: window asset '" + assetName + "' could not be built");
+        return nullptr;
+    }
+    UIWindowBase* window = object->GetComponent<UIWindowBase>();
+    if (!window || !window->GetType().IsA(type)) {
+        engine::Debug::LogError("UIManager.OpenWindow: '" + assetName + "' holds no " + type.name +
+                                " window");
+        gameObject().world().Destroy(object);
+        return nullptr;
+    }
+    object->SetName(std::string(ToString(name)));
+    object->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    object->transform().SetAsLastSibling();
+    List_Window.emplace_back(window);
+    engine::Trace::Event("window_open", {{"window", ToString(name)}, {"order", window->Depth()}});
+    return window;
+}
+
+UIWindowBase* UIManager::FindOpenWindow(EUIName name) const {
+    const std::string_view wanted = ToString(name);
+    for (UIWindowBase* window : OpenWindows()) {
+        if (window->gameObject().name() == wanted) return window;
+    }
+    return nullptr;
+}
+
+void UIManager::ReportWrongType(EUIName name, const engine::TypeInfo& type) {
+    engine::Debug::LogError("UIManager.GetOpenWindow: window '" + std::string(ToString(name)) +
+                            "' is not a " + type.name);
+}
+
+void UIManager::RemoveWindow(UIWindowBase& win) {
+    auto it = std::find_if(List_Window.begin(), List_Window.end(),
+                           [&](const engine::Ref<UIWindowBase>& w) { return w.get() == &win; });
+    const bool listed = it != List_Window.end();
+    if (listed) List_Window.erase(it);
+    std::erase_if(List_Window, [](const engine::Ref<UIWindowBase>& w) { return !w; });
+    if (listed) engine::Trace::Event("window_close", {{"window", win.gameObject().name()}});
+}
+
+void UIManager::CloseAllWindow() {
+    const std::vector<engine::Ref<UIWindowBase>> windows(List_Window.begin(), List_Window.end());
+    for (const auto& w : windows) {
+        UIWindowBase* window = w.get();
+        if (!window || window->gameObject().name() == kKeptWindowName || window->IsOnlySelfClose()) continue;
+        window->Close();
+        if (UIWindowBase* still = w.get()) RemoveWindow(*still);
+    }
+}
+
+int UIManager::GetCurrentWindowDepth(bool includeStaticDepth) const {
+    const std::vector<UIWindowBase*> windows = OpenWindows();
+    if (windows.empty()) return 0;
+    if (includeStaticDepth) {
+        int deepest = 0;
+        for (const UIWindowBase* w : windows) deepest = std::max(deepest, w->Depth());
+        return deepest;
+    }
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (!(*it)->IsStaticDepth()) return (*it)->Depth();
+    }
+    return 0;
+}
+
+bool UIManager::CheckTopWindow(EUIName win) const {
+    const std::vector<UIWindowBase*> windows = OpenWindows();
+    return !windows.empty() && windows.back()->gameObject().name() == ToString(win);
+}
+
+void UIManager::ActiveAllWindow(bool active) {
+    for (UIWindowBase* window : OpenWindows()) window->Active(active);
+}
+
+void UIManager::LogWinCount() const {
+    engine::Debug::Log("---> Log Win Count: " + std::to_string(OpenWindows().size()));
+}
+
+void UIManager::OnSceneLoaded(const std::string& sceneName) {
+    gameObject().world().engine().assets().ReleaseUnused();
+    Common::PlayBackground("Common:BG");
+    if (sceneName == kApplicationScene) {
+        CloseAllWindow();
+        OpenWindow(EUIName::LaunchLoading);
+    } else if (sceneName == kHouseScene) {
+        if (OnGameSceneLoaded) {
+            auto loaded = std::move(OnGameSceneLoaded);
+            OnGameSceneLoaded = nullptr;
+            loaded();
+        }
+    } else {
+        CloseAllWindow();
+        const bool playing =
+            IsVillaMode(GameData::ABGameType()) || UIGamePlay::GameLevelStartType != LevelStartType::None;
+        OpenWindow(playing ? EUIName::GamePlay : EUIName::MainMenu);
+    }
+    engine::Debug::Log("========UI OnScene Loaded");
+}
+
+void UIManager::ReturnMainMenu(std::function<void()> onGameSceneLoaded) {
+    OnGameSceneLoaded = std::move(onGameSceneLoaded);
+    const bool villa = IsVillaMode(GameData::ABGameType());
+    OpenWindow<UIPreloading>(EUIName::Preloading, [villa](UIPreloading& loading) {
+        if (villa) {
+            loading.OpenMainScene();
+        } else {
+            loading.OpenLevel(nullptr);
+        }
+    });
+}
+
+void UIManager::RoomSceneOpenUI() {
+    UIManager* manager = Instance();
+    if (!manager) return;
+    manager->CloseAllWindow();
+    switch (RoomSceneManager::CurrentOpenMode) {
+        case RoomSceneManager::EOpenMode::None:
+            manager->OpenWindow(EUIName::MainMenu);
+            break;
+        case RoomSceneManager::EOpenMode::Normal:
+            manager->OpenWindow(EUIName::Room);
+            break;
+        case RoomSceneManager::EOpenMode::Money:
+            manager->OpenWindow(EUIName::RoomMoney);
+            break;
+        case RoomSceneManager::EOpenMode::Visitor:
+            manager->OpenWindow(EUIName::RoomVisitor);
+            break;
+    }
+}
+
+void UIManager::GameShare() {
+    engine::Engine* e = engine::Engine::Current();
+    const std::string folder = engine::Application::persistentDataPath();
+    if (!e || folder.empty()) {
+        engine::Debug::LogError(
+            "UIManager.GameShare: no persistent data folder to keep the share picture in");
+        return;
+    }
+    const std::string picture = folder + kShareIconFile;
+    std::error_code ec;
+    if (!std::filesystem::exists(picture, ec)) {
+        const auto icon = engine::Texture2D::Load(e->assets(), kShareIconAssetName);
+        if (!icon) {
+            engine::Debug::LogError("UIManager.GameShare: no image asset '" +
+                                    std::string(kShareIconAssetName) + "'");
+            return;
+        }
+        engine::PixelImage image;
+        image.width = icon->width();
+        image.height = icon->height();
+        image.pixels.assign(icon->pixelData().begin(), icon->pixelData().end());
+        std::string error;
+        if (!engine::ImageCodec::SavePng(picture, image, error)) {
+            engine::Debug::LogError("UIManager.GameShare: " + error);
+            return;
+        }
+    }
+    const std::string text = FormatWith(LocalizationSetting::GetString(kShareTextKey), 0);
+    NCUtils::ShareMore(text, NCUtils::StoreLink(), picture);
+}
+
+void UIManager::CreatFloatingTips(const std::string& txt) {
+    OpenWindow<UIFloatingTips>(EUIName::FloatingTips, [&txt](UIFloatingTips& tips) { tips.Open(txt); });
+}
+
+engine::Object* UIManager::CreatPlayerInfoItem(engine::Transform* parent) {
+    engine::Engine* e = engine::Engine::Current();
+    const auto prefab = e ? engine::Prefab::Load(e->assets(), kPlayerInfoAssetName) : nullptr;
+    engine::Object* item = prefab ? engine::Prefab::Instantiate(*prefab, parent) : nullptr;
+    if (!item)
+        engine::Debug::LogError(std::string("UIManager: the player-info bar '") + kPlayerInfoAssetName +
+                                "' could not be created");
+    return item;
+}
+
+void UIManager::ShowCrossPromoView() {
+    CrossPromoView* view = CrossPromoView::instance();
+    if (!view || !view->IsReady()) {
+        engine::Debug::Log("####Cross Promo View Not Ready");
+        return;
+    }
+    CancelInvoke("ShowCrossPromoView");
+    engine::RectTransform* placeholder = m_CrossPromoView.get();
+    if (!placeholder) {
+        engine::Debug::LogError("UIManager.ShowCrossPromoView: no m_CrossPromoView placeholder");
+        return;
+    }
+    engine::Transform& t = placeholder->transform();
+    engine::Vector3 viewport;
+    if (const engine::Camera* camera = m_Camera.get()) {
+        viewport = camera->WorldToViewportPoint(t.position());
+    } else {
+        // An overlay canvas: the placeholder's pivot on the screen.
+        const engine::Canvas* canvas = engine::Canvas::Of(t);
+        const engine::Vector2 screen =
+            canvas ? canvas->LocalToScreen(t).Apply({0.0f, 0.0f}) : engine::Vector2{};
+        viewport = {screen.x / static_cast<float>(std::max(engine::Screen::width(), 1)),
+                    screen.y / static_cast<float>(std::max(engine::Screen::height(), 1)), 0.0f};
+    }
+    const float scale = m_Canvas ? m_Canvas->currentScale() : 1.0f;
+    const engine::Vector2 size = placeholder->rect().size() * scale;
+    const float rotation = 0.0f - t.eulerAngles().z;  // not -z: an unturned placeholder gives 0, not -0
+    view->Show(viewport.x, viewport.y, size.x, size.y, rotation, false, std::string());
+}
+
+}  // namespace rv

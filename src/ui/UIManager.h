@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeInfo.h"
+#include "ui/EUIName.h"
+#include "ui/UIWindowBase.h"
+
+namespace engine {
+class Camera;
+class Canvas;
+class Object;
+class RectTransform;
+class Transform;
+}  // namespace engine
+
+namespace rv {
+
+// The window manager, on the UI root that lives for the whole run. It opens windows by identifier
+// from "UI/<identifier>", stacks their drawing orders, closes them, picks the first window after every
+// scene load, lowers the window area on notched screens and offers floating tips, sharing and the
+// way back to the main scene. A second UI root destroys itself.
+// Serialized: "m_Canvas", "m_Camera", "m_CanvasRect", "m_RootWindow", "m_RootOther",
+// "m_CrossPromoView", "m_CrossPromoView_Lumio", "Root_FPS", "Btn_GDPRWarning".
+// Callable by name: "ShowCrossPromoView", "CloseAllWindow".
+class UIManager : public engine::Component {
+    RV_COMPONENT(UIManager, engine::Component)
+public:
+    static constexpr const char* kRootAssetName = "UI/UIRoot";
+    static constexpr const char* kPlayerInfoAssetName = "UI/Unit/PlayerInfo";
+    static constexpr const char* kShareIconAssetName = "ShareIcon";
+    static constexpr const char* kShareIconFile = "/_ShareIcon.png";
+    static constexpr const char* kShareTextKey = "1005";
+    static constexpr const char* kApplicationScene = "ApplicationScene";
+    static constexpr const char* kHouseScene = "HouseScene";
+    static constexpr const char* kKeptWindowName = "GDPRTips";
+    static constexpr float IPHONEX_OFFSET = -107.0f;
+    static constexpr float kPadInches = 7.0f;
+
+    engine::Ref<engine::Canvas> m_Canvas;
+    engine::Ref<engine::Camera> m_Camera;
+    engine::Ref<engine::RectTransform> m_CanvasRect;
+    engine::Ref<engine::RectTransform> m_RootWindow;
+    engine::Ref<engine::RectTransform> m_RootOther;
+    engine::Ref<engine::RectTransform> m_CrossPromoView;
+    engine::Ref<engine::RectTransform> m_CrossPromoView_Lumio;
+    engine::Ref<engine::Object> Root_FPS;
+    engine::Ref<engine::Object> Btn_GDPRWarning;
+    // Open windows in opening order; the last is the top window.
+    std::vector<engine::Ref<UIWindowBase>> List_Window;
+    // The screen diagonal is 7 inches or more.
+    bool IsPad = false;
+    // One-shot: run when the villa scene has loaded.
+    std::function<void()> OnGameSceneLoaded;
+
+    // The window manager; null before the UI root exists.
+    static UIManager* Instance();
+
+    // Opens a new window of `name` under the window root; `openEvent` runs at once, before the
+    // window's first frame. Null (logged) when the asset is missing or is not a T window.
+    template <class T = UIWindowBase>
+    T* OpenWindow(EUIName name, std::function<void(T&)> openEvent = {}) {
+        T* window = static_cast<T*>(CreateWindow(name, T::StaticType()));
+        if (window && openEvent) openEvent(*window);
+        return window;
+    }
+    // The first open window of `name`; null when none is open (or, logged, when it is not a T).
+    template <class T = UIWindowBase>
+    T* GetOpenWindow(EUIName name) const {
+        UIWindowBase* window = FindOpenWindow(name);
+        if (!window) return nullptr;
+        T* typed = dynamic_cast<T*>(window);
+        if (!typed) ReportWrongType(name, T::StaticType());
+        return typed;
+    }
+    // Calls "Close" by name on the first open window of `name`, if any.
+    template <class T = UIWindowBase>
+    void CloseWindow(EUIName name) {
+        if (T* window = GetOpenWindow<T>(name)) window->CallMethod("Close");
+    }
+
+    void RemoveWindow(UIWindowBase& win);
+    // Closes every open window but "GDPRTips" and those that close only themselves.
+    void CloseAllWindow();
+    int GetCurrentWindowDepth(bool includeStaticDepth) const;
+    // The top window is of `win`.
+    bool CheckTopWindow(EUIName win) const;
+    void ActiveAllWindow(bool active);
+    void LogWinCount() const;
+
+    // Loads the main scene through the loading screen: the villa in game modes B and C, else the
+    // player's current level. `onGameSceneLoaded` runs once the villa has loaded.
+    void ReturnMainMenu(std::function<void()> onGameSceneLoaded);
+    // Closes every window and opens the one the room scene's open mode asks for.
+    static void RoomSceneOpenUI();
+    // Shares the game: the share picture (written once from "ShareIcon") and the text "1005".
+    static void GameShare();
+    void CreatFloatingTips(const std::string& txt);
+    // The player-info bar under `parent`; null (logged) when its asset cannot be made.
+    static engine::Object* CreatPlayerInfoItem(engine::Transform* parent);
+    // Shows the native cross-promotion view over its placeholder, when the view is ready.
+    void ShowCrossPromoView();
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    // Instantiates the window, names it, puts it last under the window root and appends it to the list.
+    UIWindowBase* CreateWindow(EUIName name, const engine::TypeInfo& type);
+    UIWindowBase* FindOpenWindow(EUIName name) const;
+    static void ReportWrongType(EUIName name, const engine::TypeInfo& type);
+    void OnSceneLoaded(const std::string& sceneName);
+    void ApplyNotchOffset(bool notch);
+    // Open windows that still exist, in order.
+    std::vector<UIWindowBase*> OpenWindows() const;
+
+    bool duplicate_ = false;
+    std::uint64_t sceneLoadedConnection_ = 0;
+};
+
+}  // namespace rv
