@@ -55,6 +55,8 @@ void GameManager::SuperAwake() {
 
 void GameManager::SuperStart() {
     PBase::SuperStart();
+    // A HUD that starts the level in the same frame, before this Start, keeps its running stage.
+    if (stageStarted_) return;
     nowIndex_ = 0;
     for (auto& tree : Trees) {
         if (tree) tree->StopDialogue();
@@ -71,6 +73,7 @@ void GameManager::GameStart() {
 }
 
 void GameManager::LevelStart() {
+    stageStarted_ = true;
     OnLevelStart.Raise();
     if (nowIndex_ < 0 || nowIndex_ >= TotalIndex() || !Trees[nowIndex_]) {
         engine::Logger::Instance().Write(engine::LogType::Error, "GameManager '" + gameObject().name() +

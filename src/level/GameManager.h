@@ -71,6 +71,7 @@ private:
     void RaiseGameOver(bool win);
 
     int nowIndex_ = 0;
+    bool stageStarted_ = false;
 };
 
 }  // namespace rv

@@ -34,7 +34,9 @@ class GameManagerTest : public NodesFixture {
 protected:
     // Three stages (tree objects "Stage0".."Stage2", ids 1..3, before the controller), their modes
     // (ids 11..13) and the controller "Level" (id 20) with an inactive hint drawing (id 21).
-    void LoadLevel(const std::string& firstTreeFields = "") {
+    // With `startAtLoad` the level is started at once, as a HUD opened by the scene load may do, before
+    // the controller's first frame.
+    void LoadLevel(const std::string& firstTreeFields = "", bool startAtLoad = false) {
         std::string objects;
         for (int i = 0; i < 3; ++i) {
             WriteGraph("Stage" + std::to_string(i), StageGraph(i));
@@ -50,6 +52,7 @@ protected:
         manager = rv::GameManager::Instance();
         ASSERT_NE(manager, nullptr);
         ASSERT_EQ(manager, Get<rv::GameManager>("Level"));
+        if (startAtLoad) manager->GameStart();
         Step(1);
         // What the HUD would see: each event with the stage position and whether it is the last.
         manager->OnLevelStart.Connect([this] { Mark("start " + std::to_string(manager->NowIndex())); });
@@ -146,6 +149,15 @@ TEST_F(GameManagerTest, TreesAreStoppedAtTheFirstStartSoThatNoStageRunsBeforeGam
     EXPECT_EQ(stage0, (Strings{"dialogue Stage0 start", "dialogue Stage0 end false"}));
     manager->GameStart();
     EXPECT_EQ(Stages(), (Strings{"hud.start 0", "dialogue Stage0 start"}));
+}
+
+TEST_F(GameManagerTest, AStageStartedBeforeTheControllersFirstFrameKeepsRunning) {
+    LoadLevel("", true);
+    EXPECT_TRUE(Tree(0)->IsRunning());
+    EXPECT_EQ(manager->NowIndex(), 0);
+    Finish(0, "");
+    EXPECT_TRUE(Tree(1)->IsRunning());
+    EXPECT_EQ(manager->NowIndex(), 1);
 }
 
 TEST_F(GameManagerTest, TheHintDrawingIsShownOnRequest) {
