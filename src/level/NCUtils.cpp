@@ -1,25 +1,15 @@
 #include "level/NCUtils.h"
 
-#include <nlohmann/json.hpp>
-
-#include "engine/assets/AssetDatabase.h"
+#include "core/DeploySettings.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
 #include "platform/ZephUtils.h"
 
 namespace rv {
 
 std::string NCUtils::ApplicationId() {
-    engine::Engine* e = engine::Engine::Current();
-    if (!e) return {};
-    nlohmann::ordered_json settings;
-    if (!e->assets().ReadJson("DeploySettings", kDeploySettingsName, ".json", settings)) return {};
-    const auto it = settings.find("applicationId");
-    if (it == settings.end() || !it->is_string() || it->get<std::string>().empty()) {
-        engine::Debug::LogError("NCUtils: the deployment settings give no \"applicationId\"");
-        return {};
-    }
-    return it->get<std::string>();
+    const std::string& id = DeploySettings::Current().applicationId;
+    if (id.empty()) engine::Debug::LogError("NCUtils: the deployment settings give no \"applicationId\"");
+    return id;
 }
 
 std::string NCUtils::StoreLink() {

@@ -8,11 +8,7 @@ namespace rv {
 class NCUtils {
 public:
     static constexpr const char* kStoreLinkPrefix = "market://details?id=";
-    // Where the application id is read from: the member "applicationId" of the deployment settings
-    // "Deploy.json" at the asset root.
-    static constexpr const char* kDeploySettingsName = "Deploy";
-
-    // The store application id; empty, logged, when the deployment settings do not give one.
+    // The store application id of the deployment settings; empty, logged, when they give none.
     static std::string ApplicationId();
     // "market://details?id=" + the application id; empty when the id is unknown.
     static std::string StoreLink();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/DeploySettings.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,9 +30,12 @@ protected:
     void SetUp() override {
         WriteShareText("Come and solve {0} riddles with me!");
         assets.Write("SettingAsset.asset.json", R"({"type": "SettingAsset", "Language": 10})");
-        assets.Write("Deploy.json", R"({"applicationId": "com.example.riddle"})");
+        rv::DeploySettings deploy;
+        deploy.applicationId = "com.example.riddle";
+        rv::DeploySettings::SetCurrent(deploy);
         Run();
     }
+    void TearDown() override { rv::DeploySettings::SetCurrent({}); }
 
     void Run(bool withDataFolder = true, bool withShippedAssets = true) {
         engine_.reset();
@@ -109,11 +114,12 @@ TEST_F(GameShareTest, ShareTextIsFormattedWithZero) {
 }
 
 TEST_F(GameShareTest, WithoutAnApplicationIdTheTextGoesAlone) {
-    const std::vector<std::string> settings{"", R"({"other": 1})", R"({"applicationId": 5})",
-                                            R"({"applicationId": ""})", "not json"};
-    for (const std::string& s : settings) {
-        std::filesystem::remove(assets.path() / "Deploy.json");
-        if (!s.empty()) assets.Write("Deploy.json", s);
+    for (const std::string s : {R"({})", R"({"applicationId": ""})"}) {
+        std::string error;
+        std::vector<std::string> problems;
+        auto parsed = rv::DeploySettings::Parse(s, "Deploy.json", error, problems);
+        ASSERT_TRUE(parsed) << error;
+        rv::DeploySettings::SetCurrent(*parsed);
         Run();
         log.Clear();
         EXPECT_EQ(NCUtils::StoreLink(), "") << s;
