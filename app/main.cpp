@@ -265,6 +265,8 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_until(nextFrame);
         }
     }
+    // Quitting counts as going to the background: what the quit hooks send is waited for.
+    game.BroadcastQuit();
     http.Drain(kDrainSeconds);  // returns at once when nothing is in flight
     game.Shutdown();
     if (auto* render = game.FindModule<engine::RenderModule>()) {

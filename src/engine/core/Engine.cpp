@@ -132,11 +132,17 @@ void Engine::SetPaused(bool paused) {
     world_->BroadcastPause(paused);
 }
 
+void Engine::BroadcastQuit() {
+    if (quitBroadcast_ || !world_) return;
+    quitBroadcast_ = true;
+    world_->BroadcastQuit();
+}
+
 void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     if (world_) {
-        world_->BroadcastQuit();
+        BroadcastQuit();
         world_->DestroyAll();
     }
     trace_->Close();

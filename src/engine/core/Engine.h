@@ -76,7 +76,10 @@ public:
     bool focused() const { return focused_; }
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
-    // Quit hooks, then every object destroyed. Called once; the destructor calls it too.
+    // Runs every component's quit hook once (requests they start can still be waited for).
+    void BroadcastQuit();
+    // Quit hooks (unless already run), then every object destroyed. Called once; the destructor calls
+    // it too.
     void Shutdown();
 
 private:
@@ -104,6 +107,7 @@ private:
     bool paused_ = false;
     bool quitRequested_ = false;
     bool shutDown_ = false;
+    bool quitBroadcast_ = false;
 };
 
 }  // namespace engine

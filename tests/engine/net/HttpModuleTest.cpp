@@ -14,7 +14,7 @@
 
 #include "engine/net/HttpModule.h"
 #include "engine/net/Md5.h"
-#include "engine/net/TestHttpsServer.h"
+#include "support/TestHttpsServer.h"
 #include "engine/trace/Trace.h"
 #include "support/EngineHarness.h"
 #include "support/LogCapture.h"

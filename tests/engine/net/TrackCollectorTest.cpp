@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/net/CollectorProcess.h"
+#include "support/CollectorProcess.h"
 #include "engine/net/HttpModule.h"
 #include "engine/net/Md5.h"
 #include "engine/util/JsonUtil.h"

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/net/TestCertificate.h"
+#include "support/TestCertificate.h"
 
 namespace net_testing {
 

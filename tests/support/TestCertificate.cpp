@@ -1,4 +1,4 @@
-#include "engine/net/TestCertificate.h"
+#include "support/TestCertificate.h"
 
 #include <openssl/bio.h>
 #include <openssl/pem.h>

@@ -1,4 +1,4 @@
-#include "engine/net/TestHttpsServer.h"
+#include "support/TestHttpsServer.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "engine/net/CollectorProcess.h"
+#include "support/CollectorProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
