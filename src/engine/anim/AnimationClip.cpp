@@ -1,10 +1,9 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "engine/anim/AnimatedProperty.h"
+#include "engine/anim/AnimationCurveCodec.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Logger.h"
@@ -19,36 +18,6 @@ constexpr std::string_view kCurveMembers[] = {"path", "component", "property", "
 std::string ShortName(std::string_view assetName) {
     const auto slash = assetName.rfind('/');
     return std::string(slash == std::string_view::npos ? assetName : assetName.substr(slash + 1));
-}
-
-bool ReadTangent(const Json& v, float& out) {
-    if (v.is_number()) {
-        out = v.get<float>();
-        return true;
-    }
-    if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
-        if (s == "inf" || s == "-inf") {
-            out = (s == "inf" ? 1.0f : -1.0f) * std::numeric_limits<float>::infinity();
-            return true;
-        }
-    }
-    return false;
-}
-
-bool ReadTangentMode(const Json& v, AnimationCurve::TangentMode& out) {
-    if (!v.is_string()) return false;
-    const std::string& s = v.get_ref<const std::string&>();
-    if (s == "linear") {
-        out = AnimationCurve::TangentMode::Linear;
-    } else if (s == "smooth") {
-        out = AnimationCurve::TangentMode::Smooth;
-    } else if (s == "constant") {
-        out = AnimationCurve::TangentMode::Constant;
-    } else {
-        return false;
-    }
-    return true;
 }
 
 // One entry of "curves"; false (with the error in ctx) when it is not usable.
@@ -83,44 +52,7 @@ bool ReadCurve(const Json& entry, AnimationCurveBinding& out, LoadContext& ctx) 
         ctx.Error("unknown property '" + out.property + "' (a component property needs \"component\")");
         return false;
     }
-    AnimationCurve::TangentMode mode = AnimationCurve::TangentMode::Linear;
-    if (auto it = entry.find("tangents"); it != entry.end() && !ReadTangentMode(*it, mode)) {
-        ctx.Error("\"tangents\" must be \"linear\", \"smooth\" or \"constant\"");
-        return false;
-    }
-    auto keys = entry.find("keys");
-    if (keys == entry.end() || !keys->is_array() || keys->empty()) {
-        ctx.Error("a curve needs a non-empty list of \"keys\"");
-        return false;
-    }
-    std::vector<int> derived;  // keys given without tangents
-    AnimationCurve curve;
-    for (std::size_t i = 0; i < keys->size(); ++i) {
-        const Json& k = (*keys)[i];
-        const std::string where = "key " + std::to_string(i) + ": ";
-        if (!k.is_array() || (k.size() != 2 && k.size() != 4) || !k[0].is_number() || !k[1].is_number()) {
-            ctx.Error(where + "expected [time, value] or [time, value, inTangent, outTangent]");
-            return false;
-        }
-        Keyframe key(k[0].get<float>(), k[1].get<float>());
-        if (!std::isfinite(key.time) || !std::isfinite(key.value)) {
-            ctx.Error(where + "time and value must be finite");
-            return false;
-        }
-        if (k.size() == 4 && (!ReadTangent(k[2], key.inTangent) || !ReadTangent(k[3], key.outTangent))) {
-            ctx.Error(where + "a tangent is a number or \"inf\"");
-            return false;
-        }
-        if (!curve.empty() && key.time <= curve.endTime()) {
-            ctx.Error(where + "key times must increase");
-            return false;
-        }
-        const int index = curve.AddKey(key);
-        if (k.size() == 2) derived.push_back(index);
-    }
-    for (int index : derived) curve.SetTangents(index, mode);
-    out.curve = std::move(curve);
-    return true;
+    return ReadCurveKeys(entry, out.curve, ctx);
 }
 
 bool ReadEvent(const Json& entry, AnimationEvent& out, LoadContext& ctx) {

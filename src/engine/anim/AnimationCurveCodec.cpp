@@ -54,6 +54,10 @@ bool FieldCodec<AnimationCurve>::Read(const Json& v, AnimationCurve& out, LoadCo
             return false;
         }
     }
+    return ReadCurveKeys(v, out, c);
+}
+
+bool ReadCurveKeys(const Json& v, AnimationCurve& out, LoadContext& c) {
     AnimationCurve::TangentMode mode = AnimationCurve::TangentMode::Linear;
     if (auto it = v.find("tangents"); it != v.end() && !ReadTangentMode(*it, mode)) {
         c.Error("\"tangents\" must be \"linear\", \"smooth\" or \"constant\"");

@@ -15,4 +15,9 @@ struct FieldCodec<AnimationCurve> {
     static std::string TypeName();
     static bool Read(const Json& v, AnimationCurve& out, LoadContext& c);
 };
+
+// The "keys" and "tangents" members of a curve object (other members are the caller's); false with the
+// problem reported.
+bool ReadCurveKeys(const Json& object, AnimationCurve& out, LoadContext& c);
+
 }  // namespace engine
