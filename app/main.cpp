@@ -26,8 +26,11 @@
 #include "engine/trace/Trace.h"
 #include "engine/util/JsonUtil.h"
 #include "localization/LocalizationSetting.h"
+#include "shell/DesktopAnalyticsSdk.h"
+#include "shell/DesktopAttributionSdk.h"
 #include "shell/DesktopShell.h"
 #include "shell/ShellModule.h"
+#include "shell/SdkModule.h"
 #include "shell/ShellSettings.h"
 #include "shell/UiShellView.h"
 
@@ -213,6 +216,8 @@ int main(int argc, char** argv) {
     auto& desktopShell =
         shell::ShellModule::Install(game, std::make_unique<shell::DesktopShell>(std::move(shellSettings), shellEnvironment));
     if (!o.headless) desktopShell.SetView(std::make_shared<shell::UiShellView>());  // toasts and adverts on screen
+    shell::SdkModule::Install(game, std::make_unique<shell::DesktopAnalyticsSdk>(),
+                              std::make_unique<shell::DesktopAttributionSdk>());
     if (script) {
         script->Attach(game);
         game.AddInputSource(std::move(script));
