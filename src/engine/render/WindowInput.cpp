@@ -24,14 +24,32 @@ void WindowInput::Poll(Engine& engine) {
     while (SDL_PollEvent(&e) != 0) Handle(e, engine);
 }
 
+int WindowInput::FreeFinger() const {
+    int id = 1;
+    auto taken = [this](int n) {
+        return (held_ && held_->id == n) ||
+               std::any_of(fingers_.begin(), fingers_.end(), [n](const auto& kv) { return kv.second == n; });
+    };
+    while (taken(id)) ++id;
+    return id;
+}
+
 int WindowInput::FingerFor(std::int64_t touchFinger, bool allocate) {
     if (auto it = fingers_.find(touchFinger); it != fingers_.end()) return it->second;
     if (!allocate) return -1;
-    int id = 1;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& kv) { return kv.second == id; }))
-        ++id;
+    const int id = FreeFinger();
     fingers_[touchFinger] = id;
     return id;
+}
+
+void WindowInput::ToggleHeldFinger(Vector2 at, InputState& input) {
+    if (held_) {
+        input.Push({PointerInput::Kind::Up, held_->id, held_->position});
+        held_.reset();
+        return;
+    }
+    held_ = HeldFinger{FreeFinger(), at};
+    input.Push({PointerInput::Kind::Down, held_->id, at});
 }
 
 void WindowInput::Handle(const SDL_Event& e, Engine& engine) {
@@ -62,11 +80,15 @@ void WindowInput::Handle(const SDL_Event& e, Engine& engine) {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            if (down == mouseDown_) break;
-            mouseDown_ = down;
             const Vector2 p = box.ToLogical({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            if (e.button.button == SDL_BUTTON_RIGHT) {
+                if (down) ToggleHeldFinger(p, input);  // its release does nothing
+                break;
+            }
+            if (e.button.button != SDL_BUTTON_LEFT || down == mouseDown_) break;
+            mouseDown_ = down;
             input.Push({down ? PointerInput::Kind::Down : PointerInput::Kind::Up, 0, p});
             break;
         }
