@@ -11,6 +11,12 @@ GameClock::Source& CurrentSource() {
     return source;
 }
 
+// A fixed time zone: offset and standard name.
+std::optional<std::pair<std::chrono::seconds, std::string>>& FixedZone() {
+    static std::optional<std::pair<std::chrono::seconds, std::string>> zone;
+    return zone;
+}
+
 bool ParseInt(std::string_view text, int& out) {
     if (text.empty()) return false;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -50,6 +56,20 @@ GameClock::TimePoint GameClock::FromLocal(Date date, int hour, int minute, int s
     return std::chrono::system_clock::from_time_t(std::mktime(&local));
 }
 
+std::chrono::seconds GameClock::UtcOffset() {
+    if (const auto& zone = FixedZone()) return zone->first;
+    const std::time_t tt = std::chrono::system_clock::to_time_t(Now());
+    std::tm local{};
+    localtime_r(&tt, &local);
+    return std::chrono::seconds(local.tm_gmtoff);
+}
+
+std::string GameClock::TimeZoneStandardName() {
+    if (const auto& zone = FixedZone()) return zone->second;
+    tzset();
+    return tzname[0] != nullptr ? tzname[0] : "";
+}
+
 int GameClock::DaysBetween(Date from, Date to) {
     using namespace std::chrono;
     const sys_days a{year{from.year} / month{static_cast<unsigned>(from.month)} /
@@ -85,6 +105,15 @@ GameClock::ScopedSource::ScopedSource(Source source) : previous_(std::move(Curre
 
 GameClock::ScopedSource::~ScopedSource() {
     CurrentSource() = std::move(previous_);
+}
+
+GameClock::ScopedTimeZone::ScopedTimeZone(std::chrono::seconds utcOffset, std::string standardName)
+    : previous_(std::move(FixedZone())) {
+    FixedZone() = std::make_pair(utcOffset, std::move(standardName));
+}
+
+GameClock::ScopedTimeZone::~ScopedTimeZone() {
+    FixedZone() = std::move(previous_);
 }
 
 }  // namespace rv

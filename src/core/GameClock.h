@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace rv {
 
@@ -39,6 +40,11 @@ public:
     static std::string DateText(Date d);
     static std::optional<Date> ParseDateText(std::string_view text);
 
+    // Offset of local time from UTC now (east of Greenwich positive), and the standard name of the
+    // time zone (the name outside daylight saving).
+    static std::chrono::seconds UtcOffset();
+    static std::string TimeZoneStandardName();
+
     // Replaces the clock's source until the guard goes; nested guards restore in order.
     class ScopedSource {
     public:
@@ -49,6 +55,18 @@ public:
 
     private:
         Source previous_;
+    };
+
+    // Fixes the time zone that UtcOffset and TimeZoneStandardName report until the guard goes.
+    class ScopedTimeZone {
+    public:
+        ScopedTimeZone(std::chrono::seconds utcOffset, std::string standardName);
+        ~ScopedTimeZone();
+        ScopedTimeZone(const ScopedTimeZone&) = delete;
+        ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+    private:
+        std::optional<std::pair<std::chrono::seconds, std::string>> previous_;
     };
 };
 

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class Object;
+}
+
+namespace rv {
+
+// The tracking client's offline store: texts that could not be sent for lack of network, first in,
+// first out, kept under "KRVJsonName" as each entry followed by "+++". While the device is online it
+// hands up to five entries a frame back to the client.
+//
+// Writes (each writes the whole text, so its cost grows with the entries): an added entry is written by the
+// end of the frame it came in (however many came); entries taken for resending are written at most once a
+// second, and at once when the queue runs empty, so a kill can only make entries go out twice, never lose
+// one; everything is written at once when the app goes to the background, quits, or the store is destroyed.
+class KRVBrokenNetworkLog : public engine::Component {
+    RV_COMPONENT(KRVBrokenNetworkLog, engine::Component)
+public:
+    using ResendHandler = std::function<void(const std::string& json)>;
+
+    static constexpr const char* kStoreKey = "KRVJsonName";
+    static constexpr const char* kSeparator = "+++";
+    static constexpr std::size_t SaveMaxNum = 3000;  // entries kept; the oldest goes first
+    static constexpr int SendNumPer = 5;             // entries handed back a frame
+    static constexpr double kTakenWriteGap = 1.0;    // seconds between writes of taken entries
+
+    // The store, made on `parent` by the first call with `resend` as its handler; later calls return it.
+    static KRVBrokenNetworkLog* Init(engine::Object& parent, ResendHandler resend);
+    // The store; null before Init and after it is destroyed.
+    static KRVBrokenNetworkLog* Instance();
+
+    // Queues an entry, dropping the oldest when SaveMaxNum are queued.
+    void AddNewLog(std::string json);
+    // Writes the entries to the preference store now.
+    void Save();
+
+    std::size_t Count() const { return queue_.size(); }
+    const std::deque<std::string>& Entries() const { return queue_; }
+    // Changed since the last write.
+    bool IsDirty() const { return added_ || taken_; }
+    // The stored text of a list of entries.
+    static std::string Join(const std::deque<std::string>& entries);
+
+    void Awake() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+private:
+    void ScheduleSave();
+    void SaveIfDirty();
+    engine::Routine SaveAtEndOfFrame();
+
+    std::deque<std::string> queue_;
+    ResendHandler resend_;
+    engine::RoutineHandle saveRoutine_;
+    bool added_ = false;   // an entry came in since the last write
+    bool taken_ = false;   // entries were taken since the last write
+    double lastSave_ = 0;  // real time of the last write
+};
+
+}  // namespace rv
