@@ -25,7 +25,9 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/trace/Trace.h"
 #include "engine/util/JsonUtil.h"
+#include "level/LevelSetting.h"
 #include "localization/LocalizationSetting.h"
+#include "platform/ZephApplication.h"
 #include "shell/DesktopAnalyticsSdk.h"
 #include "shell/DesktopAttributionSdk.h"
 #include "shell/DesktopShell.h"
@@ -33,12 +35,12 @@
 #include "shell/SdkModule.h"
 #include "shell/ShellSettings.h"
 #include "shell/UiShellView.h"
+#include "ui/UILaunchLoading.h"
 
 namespace {
 
 constexpr const char* kApp = "riddlevilla";
 constexpr const char* kFirstScene = "ApplicationScene";
-constexpr const char* kLater = "(not available in this build yet)";
 constexpr double kDrainSeconds = 5.0;  // longest wait for requests in flight at the end of a run
 
 struct Options {
@@ -112,7 +114,7 @@ int main(int argc, char** argv) {
     app.add_option("--seconds", o.seconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
     app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
     app.add_option("--scene", o.scene, "Start in this scene (development)");
-    app.add_option("--level", o.level, std::string("Hand over to catalogue position N after start-up ") + kLater);
+    app.add_option("--level", o.level, "Hand over to catalogue position N after start-up, as a first play");
     app.add_option("--input", o.input, "Play scripted pointer input from a JSON file");
     app.add_option("--screenshot", o.screenshots, "T:FILE, a PNG of the screen at game time T; repeatable");
     app.add_option("--trace", o.trace, "Write the event trace (JSON lines) to FILE");
@@ -139,7 +141,6 @@ int main(int argc, char** argv) {
         std::cout << kApp << " " << RV_VERSION << "\n";
         return 0;
     }
-    if (o.level) return Fail(2, "--level is not available in this build yet");
     engine::RenderSetup::Options display;
     display.headless = o.headless;
     display.title = "Riddle Villa";
@@ -223,6 +224,18 @@ int main(int argc, char** argv) {
         game.AddInputSource(std::move(script));
     }
 
+    if (o.level) {
+        // The edition's catalogue, which needs the shell to tell the edition.
+        const int count = static_cast<int>(rv::LevelSetting::Instance()->Levels().size());
+        if (*o.level < 0 || *o.level >= count) {
+            const std::string size = count == 0 ? "no levels"
+                                                 : std::to_string(count) + " levels (positions 0 to " +
+                                                       std::to_string(count - 1) + ")";
+            return Fail(2, "--level " + std::to_string(*o.level) + ": the catalogue has " + size);
+        }
+        rv::UILaunchLoading::StartLevelOverride = *o.level;
+    }
+
     const std::string first = o.scene.empty() ? kFirstScene : o.scene;
     {
         // A first scene that does not load is one line on the console, with its first error; the
@@ -234,7 +247,9 @@ int main(int argc, char** argv) {
             [&](const std::string& message, const std::string&, engine::LogType type) { held.emplace_back(type, message); });
         const bool loaded = game.scenes().LoadSceneNow(first);
         logger.messageReceived.Disconnect(id);
-        logger.SetOutputEnabled(wasOn);
+        // The application object switches console output off when it is created; that stays so.
+        const bool consoleOn = wasOn && rv::ZephApplication::instance() == nullptr;
+        logger.SetOutputEnabled(consoleOn);
         if (!loaded) {
             std::string reason;
             for (const auto& [type, message] : held) {
@@ -246,7 +261,7 @@ int main(int argc, char** argv) {
             return Fail(1, "cannot start: scene '" + first + "' did not load" + reason);
         }
         for (const auto& [type, message] : held) {
-            if (wasOn) std::fprintf(stderr, "%s\n", engine::Logger::ConsoleLine(type, message).c_str());
+            if (consoleOn) std::fprintf(stderr, "%s\n", engine::Logger::ConsoleLine(type, message).c_str());
         }
     }
 

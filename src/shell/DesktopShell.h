@@ -65,6 +65,10 @@ public:
     bool IsAndroidNotchSupport() override { return settings_.notch; }
     std::string GetCachesFolderPath(const std::string& folder) override;
     std::string ReadStreamingAssetsFileAllText(const std::string& path) override;
+    // The desktop has no social service: the sign-in succeeds at once.
+    void AuthenticateLocalUser(std::function<void(bool success)> onResult) override {
+        if (onResult) onResult(true);
+    }
 
     void ShowMessageBox(const std::string& titleAndMessage) override;
     void OpenURL(const std::string& url, bool openInApp) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,8 @@ public:
     virtual std::string GetCachesFolderPath(const std::string& folder) = 0;
     // A packaged file's text; empty when missing or refused.
     virtual std::string ReadStreamingAssetsFileAllText(const std::string& path) = 0;
+    // The platform's social sign-in of the local user; `onResult` hears whether it succeeded.
+    virtual void AuthenticateLocalUser(std::function<void(bool success)> onResult) = 0;
 
     // Dialogs, links and sharing.
     virtual void ShowMessageBox(const std::string& titleAndMessage) = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -41,6 +42,7 @@ public:
         bool crossPromoReady = false;
         bool allowIdAuth = false;
         bool allowWriteOff = false;
+        bool signedIn = true;  // the social sign-in's answer
     };
 
     Answers answers;
@@ -67,6 +69,10 @@ public:
     bool IsAndroidNotchSupport() override { return Answer("IsAndroidNotchSupport", answers.notch); }
     std::string GetCachesFolderPath(const std::string& folder) override;
     std::string ReadStreamingAssetsFileAllText(const std::string& path) override;
+    void AuthenticateLocalUser(std::function<void(bool success)> onResult) override {
+        Record("AuthenticateLocalUser", {});
+        if (onResult) onResult(answers.signedIn);
+    }
 
     void ShowMessageBox(const std::string& titleAndMessage) override {
         Record("ShowMessageBox", {titleAndMessage});

@@ -9,6 +9,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "platform/ZephUtils.h"
 #include "shell/SdkModule.h"
+#include "telemetry/KorvathHelper.h"
 
 namespace rv {
 
@@ -21,8 +22,6 @@ namespace {
 constexpr const char* kChannelAppStore = "APP_STORE";
 constexpr const char* kChannelGooglePlay = "GOOGLE_PLAY";
 constexpr const char* kConfVersionParameter = "confversion";
-// The tracking client's own version; its configuration version falls back to it.
-constexpr const char* kTrackingAppVersion = "1.0.6";
 
 std::optional<engine::Signal<const std::string&>::Id>& MilestoneConnection() {
     static std::optional<engine::Signal<const std::string&>::Id> id;
@@ -34,18 +33,6 @@ shell::AnalyticsSdk* Sdk() {
     return m ? m->analytics() : nullptr;
 }
 
-// The tracking client's configuration version, by its rule: the A/B version text for players in the
-// A/B test, else the app version without dots, padded with "0" to four characters.
-std::string ConfVersion() {
-    if (GameData::GetUserABTest()) return GameData::Version_ABTest();
-    std::string digits;
-    for (const char* c = kTrackingAppVersion; *c; ++c) {
-        if (*c != '.') digits.push_back(*c);
-    }
-    while (digits.size() < 4) digits.push_back('0');
-    return digits;
-}
-
 void Send(const std::string& eventName, std::map<std::string, std::string> parameters) {
     if (!SocialEventHelper::IsFalcraVersion()) return;
     shell::AnalyticsSdk* sdk = Sdk();
@@ -53,7 +40,7 @@ void Send(const std::string& eventName, std::map<std::string, std::string> param
         engine::Debug::Log("analytics SDK not initialised: event " + eventName + " dropped");
         return;
     }
-    parameters.insert_or_assign(kConfVersionParameter, ConfVersion());
+    parameters.insert_or_assign(kConfVersionParameter, KorvathHelper::GetConfVersion());
     sdk->LogAppEvent(eventName, parameters);
 }
 

@@ -2,6 +2,11 @@
 
 namespace rv {
 
+TimeRecord& VessaTrack::LevelTime() {
+    static TimeRecord levelTime;
+    return levelTime;
+}
+
 void VessaTrack::LevelStart(int /*id*/) {}
 void VessaTrack::LevelEnd(int /*id*/, int /*endtype*/) {}
 void VessaTrack::LevelComplete() {}

@@ -2,11 +2,16 @@
 
 #include <string>
 
+#include "telemetry/TimeRecord.h"
+
 namespace rv {
 
 // A channel-specific event sink. This edition has no such channel: every operation does nothing.
 class VessaTrack {
 public:
+    // Level play time for the channel; never started in this edition.
+    static TimeRecord& LevelTime();
+
     static void LevelStart(int id);
     static void LevelEnd(int id, int endtype);
     // The result screen opened.

@@ -7,12 +7,14 @@
 
 #include <fmt/format.h>
 
+#include "core/ApplicationScene.h"
 #include "core/GameData.h"
 #include "core/GameSetting.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Routine.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/render/ImageCodec.h"
@@ -342,6 +344,16 @@ void UIManager::ShowCrossPromoView() {
     const engine::Vector2 size = placeholder->rect().size() * scale;
     const float rotation = 0.0f - t.eulerAngles().z;  // not -z: an unturned placeholder gives 0, not -0
     view->Show(viewport.x, viewport.y, size.x, size.y, rotation, false, std::string());
+}
+
+engine::Routine UIManager::GDPRWaitOpen(std::function<void()> onCloseGDPR) {
+    while (!ApplicationScene::GetGDPRFinish) co_await engine::NextFrame{};
+    const bool outsideOrAsked = GameData::GetGDPR_EUUser() != 1 || GameData::GetGDPR_Verify();
+    if (!(outsideOrAsked && GameData::GetGDPR_Analytics() && GameData::GetGDPR_ADS())) {
+        engine::Debug::LogWarning(
+            "UIManager.GDPRWaitOpen: the consent window is not available yet; the launch goes on without it");
+    }
+    if (onCloseGDPR) onCloseGDPR();
 }
 
 }  // namespace rv

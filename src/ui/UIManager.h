@@ -13,6 +13,7 @@
 
 namespace engine {
 class Camera;
+class Routine;
 class Canvas;
 class Object;
 class RectTransform;
@@ -105,6 +106,13 @@ public:
     static engine::Object* CreatPlayerInfoItem(engine::Transform* parent);
     // Shows the native cross-promotion view over its placeholder, when the view is ready.
     void ShowCrossPromoView();
+
+    // The consent gate of the launch: waits until the start-up consent query has finished, then runs
+    // `onCloseGDPR` at once when the player is outside the consent region or has been asked already,
+    // and allows both analytics and personalised adverts. Any other player is meant to see the consent
+    // window (page 0, `onCloseGDPR` as its close action, "GDPR_Verify" stored); until that window
+    // exists the gate logs a warning and runs `onCloseGDPR` without storing anything.
+    engine::Routine GDPRWaitOpen(std::function<void()> onCloseGDPR);
 
     void Awake() override;
     void OnDestroy() override;

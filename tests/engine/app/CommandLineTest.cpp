@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadStart{"InputMissing", {"--input", "{dir}/none.json"}, "none.json: cannot be read"},
         BadStart{"FramesNotANumber", {"--frames", "lots"}, "--frames"},
         BadStart{"FpsOutOfRange", {"--fps", "0"}, "--fps"},
-        BadStart{"NotAvailableYet", {"--level", "3"}, "--level is not available in this build yet"}),
+        BadStart{"LevelNotANumber", {"--level", "third"}, "--level"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CommandLine, PreferenceStoreThatIsNotADatabaseIsReportedAndLeftAsItIs) {

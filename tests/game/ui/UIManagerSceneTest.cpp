@@ -80,11 +80,11 @@ TEST_F(UIManagerSceneTest, VillaLoadRunsItsCallbackOnce) {
 }
 
 TEST_F(UIManagerSceneTest, WindowsWithoutAssetsFailSoftlyOnSceneLoads) {
-    // Only the shipped assets: the launch window, the HUD, the main menu and the villa windows come later.
-    for (const char* scene : {"ApplicationScene", "Level7"}) WriteScene(scene);
+    // Only the shipped assets: the HUD, the main menu and the villa windows come later.
+    WriteScene("Level7");
     UIManager* m = CreateRoot();
     ASSERT_TRUE(m);
-    for (const char* scene : {"ApplicationScene", "Level7"}) {
+    for (const char* scene : {"Level7"}) {
         log.Clear();
         ASSERT_TRUE(Engine().scenes().LoadSceneNow(scene));
         EXPECT_TRUE(OpenNames().empty()) << scene;

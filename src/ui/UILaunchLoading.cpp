@@ -1,0 +1,105 @@
+#include "ui/UILaunchLoading.h"
+
+#include <algorithm>
+
+#include "core/GameData.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "level/GameManager.h"
+#include "level/LevelSetting.h"
+#include "telemetry/KorvathHelper.h"
+#include "ui/UIGamePlay.h"
+#include "ui/UIManager.h"
+#include "ui/UIPreloading.h"
+
+namespace rv {
+
+RV_REGISTER_TYPE(UILaunchLoading)
+
+std::optional<int> UILaunchLoading::StartLevelOverride;
+
+namespace {
+// Frame times summed in floats: a total this close to TOTAL_TIME has reached it.
+constexpr double kReached = 1e-6;
+
+bool FirstPlayDone() {
+    return engine::PlayerPrefs::GetInt(UILaunchLoading::kFirstPlayKey, 0) == 1;
+}
+
+void MarkFirstPlay() {
+    engine::PlayerPrefs::SetInt(UILaunchLoading::kFirstPlayKey, 1);
+    engine::PlayerPrefs::Save();
+    UIGamePlay::GameLevelStartType = LevelStartType::MainStart;
+}
+
+void LoadLevelAt(int position) {
+    GameManager::SetConfigToLoadScene(LevelSetting::Instance()->GetLevelByIndex(position), false);
+}
+}  // namespace
+
+void UILaunchLoading::Describe(engine::TypeBuilder<UILaunchLoading>& b) {
+    b.Field("Im_Logo", &UILaunchLoading::Im_Logo).Field("m_Slider", &UILaunchLoading::m_Slider);
+}
+
+void UILaunchLoading::Start() {
+    StartCoroutine(Co_Loading());
+}
+
+engine::Routine UILaunchLoading::Co_Loading() {
+    if (engine::Slider* slider = m_Slider.get()) slider->SetValue(0.0f);
+    double elapsed = 0.0;
+    for (;;) {
+        elapsed += engine::Time::deltaTime();
+        if (engine::Slider* slider = m_Slider.get())
+            slider->SetValue(std::clamp(static_cast<float>(elapsed / TOTAL_TIME), 0.0f, 1.0f));
+        if (elapsed + kReached >= TOTAL_TIME && KorvathHelper::IsInited()) break;
+        co_await engine::NextFrame{};
+    }
+    UIManager* manager = UIManager::Instance();
+    if (!manager) {
+        engine::Debug::LogError("UILaunchLoading: no window manager for the consent gate; handing over");
+        DoCloseEvent();
+        co_return;
+    }
+    co_await manager->GDPRWaitOpen([this] { DoCloseEvent(); });
+}
+
+void UILaunchLoading::DoCloseEvent() {
+    if (StartLevelOverride) {
+        const int position = *StartLevelOverride;
+        StartLevelOverride.reset();
+        MarkFirstPlay();
+        LoadLevelAt(position);
+        return;
+    }
+    const GameModeType mode = GameData::ABGameType();
+    if (mode == GameModeType::Mode_B || mode == GameModeType::Mode_C) {
+        if (FirstPlayDone()) {
+            if (engine::Engine* e = engine::Engine::Current()) e->scenes().LoadScene(kHouseScene);
+            return;
+        }
+        MarkFirstPlay();
+        LoadLevelAt(0);
+        return;
+    }
+    if (!FirstPlayDone()) MarkFirstPlay();
+    UIManager* manager = UIManager::Instance();
+    if (!manager) {
+        engine::Debug::LogError("UILaunchLoading: no window manager for the loading screen; loading at once");
+        GameManager::SetConfigToLoadScene(UIPreloading::CurrentLevel(), false);
+        return;
+    }
+    manager->OpenWindow<UIPreloading>(EUIName::Preloading, [](UIPreloading& loading) {
+        loading.SetAlpha0();
+        loading.OpenLevel(nullptr);
+    });
+}
+
+}  // namespace rv
