@@ -176,6 +176,11 @@ std::optional<std::string> StoredEvents(const std::string& json) {
     return joined;
 }
 
+// The address shown in traces and logs: the service and the path, without the tracking id.
+std::string TraceUrl(const char* path) {
+    return DeploySettings::Current().trackingService + path + "{appId}";
+}
+
 }  // namespace
 
 void KorvathHelper::Describe(engine::TypeBuilder<KorvathHelper>&) {}
@@ -482,6 +487,7 @@ void KorvathHelper::Post(std::string body, bool batch, int attempt) {
     engine::HttpRequest request;
     request.method = "POST";
     request.url = KRV_URL;
+    request.traceUrl = TraceUrl(kTrackPath);
     request.headers = {{"Content-Type", "application/json"}, {"sign", engine::Md5::Hex(body + AppKey)}};
     request.body = body;
     request.timeoutSeconds = requestTimeOut_;
@@ -557,6 +563,7 @@ void KorvathHelper::SendInstallPing() {
         "&osVersion=" + KorvathText::UriEscape(OsVersion(ZephUtils::GetDeviceOSFullname()));
     engine::HttpRequest request;
     request.url = DOMESTIC_ACTIVE_URL + query;
+    request.traceUrl = TraceUrl(kInstallPath);
     request.headers = {{"sign", engine::Md5::Hex(query + AppKey)}};
     request.timeoutSeconds = requestTimeOut_;
     engine::HttpModule::Of(*e).Send(std::move(request), [](const engine::HttpResponse& response) {

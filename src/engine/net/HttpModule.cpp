@@ -148,7 +148,7 @@ void HttpModule::Deliver() {
         s.transfers.erase(it);
         const HttpRequest& request = t->request();
         const HttpResponse& response = t->response();
-        const std::string url = TraceUrl(request.url);
+        const std::string url = TraceUrl(request.traceUrl.empty() ? request.url : request.traceUrl);
         engine_.trace().Emit("http", {{"method", request.method},
                                       {"url", url},
                                       {"status", static_cast<std::int64_t>(response.status)}});

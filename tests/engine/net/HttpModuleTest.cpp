@@ -474,6 +474,24 @@ TEST_F(HttpModuleTest, TraceNamesMethodUrlWithoutQueryAndStatusOnly) {
     for (const auto& entry : log.entries()) EXPECT_EQ(entry.message.find("hidden"), std::string::npos);
 }
 
+TEST_F(HttpModuleTest, ATraceUrlStandsInForTheAddressInTheTraceAndTheLog) {
+    TestHttpsServer server(certificate);
+    harness.ClearTrace();
+    http.SetNetworkAvailable(false);
+    HttpRequest request = Post(server.Url("/v1/track/secret-id"), "{}", {});
+    request.traceUrl = server.Url("/v1/track/{id}?q=1");
+    Outcome failed;
+    Send(request, failed);
+    Step();
+    ASSERT_EQ(failed.calls, 1);
+    const auto events = harness.TraceEvents("http");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["url"], server.Url("/v1/track/{id}"));
+    for (const std::string& line : harness.engine().trace().lines())
+        EXPECT_EQ(line.find("secret-id"), std::string::npos) << line;
+    for (const auto& entry : log.entries()) EXPECT_EQ(entry.message.find("secret-id"), std::string::npos);
+}
+
 TEST(HttpTraceUrl, DropsQueryFragmentAndUserInfo) {
     struct Case {
         const char* url;

@@ -71,7 +71,7 @@ TEST_F(TrackingSafetyTest, EveryRequestIsSignedAsTheServiceChecksIt) {
     EXPECT_EQ(gets, 1);
 }
 
-TEST_F(TrackingSafetyTest, TheKeyNeverReachesTheLogOrTheTrace) {
+TEST_F(TrackingSafetyTest, TheKeyAndTheTrackingIdNeverReachTheLogOrTheTrace) {
     engine::PlayerPrefs::DeleteKey(KorvathHelper::kInstallKey);
     KorvathHelper::SetRequestTimeOut(0.3);
     Init();
@@ -99,12 +99,18 @@ TEST_F(TrackingSafetyTest, TheKeyNeverReachesTheLogOrTheTrace) {
         EXPECT_EQ(line.find(kKey), std::string::npos) << line;
     }
     for (const auto& h : harness->TraceEvents("http")) {
-        EXPECT_EQ(h["url"].get<std::string>().find('?'), std::string::npos);
+        const std::string url = h["url"];
+        EXPECT_EQ(url.find('?'), std::string::npos) << url;
+        EXPECT_EQ(url.find(kAppId), std::string::npos) << url;
+        EXPECT_NE(url.find("{appId}"), std::string::npos) << url;
     }
     ASSERT_FALSE(log.entries().empty());
     for (const auto& e : log.entries()) {
         EXPECT_EQ(e.message.find(kKey), std::string::npos) << e.message;
         EXPECT_EQ(e.stack.find(kKey), std::string::npos) << e.message;
+        if (e.message.rfind("http:", 0) == 0) {
+            EXPECT_EQ(e.message.find(kAppId), std::string::npos) << e.message;
+        }
     }
 }
 
