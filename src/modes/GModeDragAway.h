@@ -5,6 +5,7 @@
 #include "engine/input/EventHandlers.h"
 #include "engine/math/Vector3.h"
 #include "modes/GModeBase.h"
+#include "modes/PointerGrab.h"
 
 namespace rv {
 
@@ -41,8 +42,7 @@ private:
     void UpdatePosition(engine::Vector3 p);
 
     std::optional<engine::Vector3> defaultPos;
-    engine::Vector3 deltaDir;
-    engine::Vector3 worldPos;
+    PointerGrab grab;  // deltaDir and worldPos of the drag
     bool b_IsDrag = false;
 };
 

@@ -87,23 +87,12 @@ void GModeDragMove::Update() {
 }
 
 void GModeDragMove::OnBeginDrag(engine::PointerEventData& e) {
-    engine::Camera* cam = engine::Camera::main();
-    if (!cam) {
-        engine::Debug::LogError("GModeDragMove '" + gameObject().name() + "': no main camera to drag with");
-        return;
-    }
-    worldPos = cam->ScreenToWorldPoint({e.position.x, e.position.y, 0.0f});
-    deltaDir = transform().position() - worldPos;
-    b_IsDrag = true;
-    Common::PlaySoundEffect("Common:button2");
-    TUtility::Vibrate(1);
+    b_IsDrag = grab.Begin(e, transform().position(), "GModeDragMove '" + gameObject().name() + "'");
 }
 
 void GModeDragMove::OnDrag(engine::PointerEventData& e) {
-    engine::Camera* cam = engine::Camera::main();
-    if (!b_IsDrag || !cam) return;
-    worldPos = cam->ScreenToWorldPoint({e.position.x, e.position.y, 0.0f});
-    UpdatePosition(worldPos + deltaDir);
+    if (!b_IsDrag) return;
+    if (auto p = grab.Follow(e)) UpdatePosition(*p);
 }
 
 void GModeDragMove::OnEndDrag(engine::PointerEventData& /*e*/) {

@@ -9,6 +9,7 @@
 #include "engine/math/Vector3.h"
 #include "modes/DragPosition.h"
 #include "modes/GModeBase.h"
+#include "modes/PointerGrab.h"
 
 namespace rv {
 
@@ -52,8 +53,7 @@ private:
     std::optional<float> DistanceTo(std::size_t index) const;
 
     engine::Vector3 defaultPos;
-    engine::Vector3 deltaDir;
-    engine::Vector3 worldPos;
+    PointerGrab grab;  // deltaDir and worldPos of the drag
     bool b_IsDrag = false;
     bool b_IsLerpTo = false;
     // Index into m_TargetPosition of the capturing entry.
