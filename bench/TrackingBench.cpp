@@ -1,4 +1,5 @@
 // Costs of the tracking client: one event built, signed and queued, and the offline store when full.
+// The store's writes are deferred: the frame pays the join and the hand-over, the writer thread the commit.
 #include <benchmark/benchmark.h>
 
 #include <deque>
@@ -140,7 +141,8 @@ void BM_OfflineStoreAddWhenFull(benchmark::State& state) {
 }
 BENCHMARK(BM_OfflineStoreAddWhenFull);
 
-// The end-of-frame write of a full store after one entry came in: its 3000 entries joined and written.
+// The end-of-frame write of a full store after one entry came in, as the main thread pays it: its 3000
+// entries joined, the text cached and queued for the writer thread.
 void BM_OfflineStoreAddAndWriteWhenFull(benchmark::State& state) {
     TrackingRun run(state);
     if (!run.ok()) return;
@@ -154,7 +156,49 @@ void BM_OfflineStoreAddAndWriteWhenFull(benchmark::State& state) {
 }
 BENCHMARK(BM_OfflineStoreAddAndWriteWhenFull)->Unit(benchmark::kMicrosecond);
 
-// The write alone for a store of N entries: the stored text, shifted by one entry each time.
+// The same write waited for until committed (as on pause and quit): what the writer thread takes off the
+// frame.
+void BM_OfflineStoreAddWriteAndFlushWhenFull(benchmark::State& state) {
+    TrackingRun run(state);
+    if (!run.ok()) return;
+    KRVBrokenNetworkLog* store = FillStore(run);
+    const std::string entry = store->Entries().back();
+    for (auto _ : state) {
+        store->AddNewLog(entry);
+        store->Save();
+        engine::PlayerPrefs::Flush();
+    }
+}
+BENCHMARK(BM_OfflineStoreAddWriteAndFlushWhenFull)->Unit(benchmark::kMicrosecond);
+
+// A plain (synchronous) small write on the main thread of a game whose writer thread runs: while it is
+// idle, and right after a full store's text was handed to it (the write then waits for that commit).
+void BM_PrefSmallWriteBesideTheWriter(benchmark::State& state) {
+    TrackingRun run(state);
+    if (!run.ok()) return;
+    const bool busy = state.range(0) != 0;
+    KRVBrokenNetworkLog* store = FillStore(run);
+    const std::string entry = store->Entries().back();
+    engine::PlayerPrefs::Flush();
+    int value = 0;
+    for (auto _ : state) {
+        if (busy) {
+            state.PauseTiming();
+            store->AddNewLog(entry);
+            store->Save();
+            state.ResumeTiming();
+        }
+        engine::PlayerPrefs::SetInt("audio.volume", value ^= 1);
+    }
+}
+BENCHMARK(BM_PrefSmallWriteBesideTheWriter)
+    ->ArgName("writer_busy")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+
+// The synchronous write alone for a store of N entries (what the writer thread commits): the stored text,
+// shifted by one entry each time.
 void BM_OfflineStoreWrite(benchmark::State& state) {
     TrackingRun run(state);
     if (!run.ok()) return;

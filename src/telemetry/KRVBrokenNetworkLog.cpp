@@ -93,8 +93,7 @@ void KRVBrokenNetworkLog::Save() {
     added_ = false;
     taken_ = false;
     lastSave_ = RealTime();
-    engine::PlayerPrefs::SetString(kStoreKey, Join(queue_));
-    engine::PlayerPrefs::Save();
+    engine::PlayerPrefs::SetStringDeferred(kStoreKey, Join(queue_));
 }
 
 void KRVBrokenNetworkLog::ScheduleSave() {
@@ -102,8 +101,9 @@ void KRVBrokenNetworkLog::ScheduleSave() {
         saveRoutine_ = StartCoroutine(SaveAtEndOfFrame());
 }
 
-void KRVBrokenNetworkLog::SaveIfDirty() {
+void KRVBrokenNetworkLog::SaveAndFlush() {
     if (IsDirty()) Save();
+    engine::PlayerPrefs::Flush();  // also an end-of-frame write still in flight
 }
 
 engine::Routine KRVBrokenNetworkLog::SaveAtEndOfFrame() {
@@ -115,16 +115,16 @@ engine::Routine KRVBrokenNetworkLog::SaveAtEndOfFrame() {
 }
 
 void KRVBrokenNetworkLog::OnApplicationPause(bool paused) {
-    if (paused) SaveIfDirty();
+    if (paused) SaveAndFlush();
 }
 
 void KRVBrokenNetworkLog::OnApplicationQuit() {
-    SaveIfDirty();
+    SaveAndFlush();
 }
 
 void KRVBrokenNetworkLog::OnDestroy() {
     if (Instance() != this) return;
-    SaveIfDirty();
+    SaveAndFlush();
     queue_.clear();
     resend_ = nullptr;
     Current().reset();

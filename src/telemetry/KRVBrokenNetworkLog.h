@@ -19,10 +19,13 @@ namespace rv {
 // first out, kept under "KRVJsonName" as each entry followed by "+++". While the device is online it
 // hands up to five entries a frame back to the client.
 //
-// Writes (each writes the whole text, so its cost grows with the entries): an added entry is written by the
-// end of the frame it came in (however many came); entries taken for resending are written at most once a
-// second, and at once when the queue runs empty, so a kill can only make entries go out twice, never lose
-// one; everything is written at once when the app goes to the background, quits, or the store is destroyed.
+// Writes (each writes the whole text, so its cost grows with the entries) are deferred: the preference
+// cache holds the text at once and the store's writer thread commits it a few milliseconds later, so the
+// frame pays only the join. An added entry is written by the end of the frame it came in (however many
+// came); entries taken for resending are written at most once a second, and at once when the queue runs
+// empty, so a kill can make taken entries go out twice but loses at most what came in since the last
+// commit. When the app goes to the background, quits, or the store is destroyed, everything is written and
+// the preference store flushed: the text is on disk when the hook returns.
 class KRVBrokenNetworkLog : public engine::Component {
     RV_COMPONENT(KRVBrokenNetworkLog, engine::Component)
 public:
@@ -41,7 +44,8 @@ public:
 
     // Queues an entry, dropping the oldest when SaveMaxNum are queued.
     void AddNewLog(std::string json);
-    // Writes the entries to the preference store now.
+    // Hands the entries to the preference store now; its writer thread commits them (PlayerPrefs::Flush
+    // waits for that).
     void Save();
 
     std::size_t Count() const { return queue_.size(); }
@@ -59,7 +63,8 @@ public:
 
 private:
     void ScheduleSave();
-    void SaveIfDirty();
+    // Save when changed, then wait until the text is committed.
+    void SaveAndFlush();
     engine::Routine SaveAtEndOfFrame();
 
     std::deque<std::string> queue_;

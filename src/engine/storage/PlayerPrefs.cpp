@@ -4,6 +4,8 @@
 #include "engine/core/Logger.h"
 #include "engine/storage/PreferenceStore.h"
 
+#include <utility>
+
 namespace engine {
 
 namespace {
@@ -32,6 +34,9 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     if (auto* s = StoreForWrite(key)) Check(*s, s->SetString(key, value), key);
 }
+void PlayerPrefs::SetStringDeferred(std::string_view key, std::string value) {
+    if (auto* s = StoreForWrite(key)) s->SetStringDeferred(key, std::move(value));  // the store logs failures
+}
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     auto* s = Store();
     return s ? s->GetInt(key, defaultValue) : defaultValue;
@@ -56,6 +61,9 @@ void PlayerPrefs::DeleteAll() {
 }
 void PlayerPrefs::Save() {
     if (auto* s = Store()) s->Save();
+}
+void PlayerPrefs::Flush() {
+    if (auto* s = Store()) s->Flush();  // the store logs what it could not write
 }
 
 }  // namespace engine

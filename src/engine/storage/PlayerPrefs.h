@@ -6,12 +6,15 @@
 namespace engine {
 
 // The running engine's preference store as game code calls it. Every set is committed before it
-// returns. Without an open store, gets give their defaults and sets are reported and dropped.
+// returns, except SetStringDeferred, which gets see at once and Flush commits (see PreferenceStore).
+// Without an open store, gets give their defaults and sets are reported and dropped.
 class PlayerPrefs {
 public:
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
+    // For large values written often: committed by the store's writer thread, off this one.
+    static void SetStringDeferred(std::string_view key, std::string value);
     static int GetInt(std::string_view key, int defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
@@ -19,6 +22,8 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     static void Save();
+    // Waits until every deferred write is committed.
+    static void Flush();
 };
 
 }  // namespace engine

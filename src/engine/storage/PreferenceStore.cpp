@@ -2,16 +2,25 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
+
+#include "engine/core/Logger.h"
 
 namespace engine {
 
 namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
+// The writer checkpoints at half the automatic threshold (1000 pages), so that the log seldom grows
+// enough for a main-thread commit to run a checkpoint.
+constexpr int kWriterCheckpointPages = 500;
 
 // Column `type` of table prefs holds the PrefType value.
 constexpr int TypeCode(PrefType type) {
@@ -28,7 +37,201 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
                                SQLITE_UTF8);
 }
 
+constexpr const char* kUpsertSql =
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+std::string WriteError(const std::filesystem::path& file, std::string_view reason) {
+    std::string error = "cannot write preference store " + file.string() + ": ";
+    error += reason;
+    return error;
+}
+
+void LogNotSaved(std::string_view key, std::string_view error) {
+    std::string line = "preference '" + std::string(key) + "' not saved: ";
+    line += error;
+    Logger::Instance().Write(LogType::Error, line);
+}
+
 }  // namespace
+
+// The writer thread. It shares nothing with the store but what `mutex_` guards (the queue, the
+// in-flight flag, the failures); its connection lives and dies on the thread, inside Run. `commitMutex_`
+// guards no data: it is held across every commit, the writer's and the store's synchronous ones, so that the
+// two connections never wait on each other's SQLite lock, and a synchronous write that holds it knows
+// no deferred value of its key is half written.
+class PreferenceStore::DeferredWriter {
+public:
+    struct Failure {
+        std::string key;
+        std::string error;
+    };
+
+    DeferredWriter(std::string database, std::filesystem::path file)
+        : database_(std::move(database)), file_(std::move(file)), thread_([this] { Run(); }) {}
+
+    // Commits what is still queued, then ends the thread.
+    ~DeferredWriter() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    DeferredWriter(const DeferredWriter&) = delete;
+    DeferredWriter& operator=(const DeferredWriter&) = delete;
+
+    // Queues `value` for `key`, replacing a value of the key that is still waiting.
+    void Push(std::string_view key, std::string value) {
+        {
+            const std::lock_guard lock(mutex_);
+            const auto it = std::find_if(pending_.begin(), pending_.end(),
+                                         [&](const Pending& p) { return p.key == key; });
+            if (it != pending_.end()) {
+                it->value = std::move(value);
+            } else {
+                pending_.push_back({std::string(key), std::move(value)});
+            }
+        }
+        wake_.notify_one();
+    }
+
+    // Held by the store around its own commits.
+    std::unique_lock<std::mutex> LockCommits() { return std::unique_lock(commitMutex_); }
+
+    // Forgets the waiting value of `key`; only while LockCommits is held.
+    void Drop(std::string_view key) {
+        const std::lock_guard lock(mutex_);
+        std::erase_if(pending_, [&](const Pending& p) { return p.key == key; });
+    }
+    void DropAll() {
+        const std::lock_guard lock(mutex_);
+        pending_.clear();
+    }
+
+    void WaitIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return pending_.empty() && !busy_; });
+    }
+
+    std::vector<Failure> TakeFailures() {
+        const std::lock_guard lock(mutex_);
+        return std::exchange(failures_, {});
+    }
+
+private:
+    struct Pending {
+        std::string key;
+        std::string value;
+    };
+    struct Connection {
+        Database db;  // declared before the statement so that it is finalized first
+        Statement upsert;
+        int walPages = 0;  // pages in the log after the last commit
+    };
+
+    void Run() {
+        Connection connection;  // opened by the first write
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || !pending_.empty(); });
+            if (pending_.empty()) return;  // stopped with nothing left
+            lock.unlock();
+            std::unique_lock commit(commitMutex_);  // order: commitMutex_, then mutex_
+            lock.lock();
+            if (!pending_.empty()) {
+                Pending item = std::move(pending_.front());
+                pending_.erase(pending_.begin());
+                busy_ = true;
+                lock.unlock();
+                std::string error = Write(connection, item.key, item.value);
+                lock.lock();
+                busy_ = false;
+                if (!error.empty()) failures_.push_back({std::move(item.key), std::move(error)});
+            }
+            commit.unlock();
+            if (pending_.empty()) idle_.notify_all();
+            if (connection.db && connection.walPages >= kWriterCheckpointPages) {
+                lock.unlock();
+                Checkpoint(connection);
+                lock.lock();
+            }
+        }
+    }
+
+    // Copies the log back into the database file (with its sync) outside the commit lock, so that the
+    // store's own commits neither wait for it nor, with the log kept short, run one themselves.
+    static void Checkpoint(Connection& connection) {
+        sqlite3_wal_checkpoint_v2(connection.db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        connection.walPages = 0;
+    }
+
+    // Commits one row; returns the error, empty on success.
+    std::string Write(Connection& connection, std::string_view key, std::string_view value) const {
+        if (!connection.db) {
+            if (std::string reason = Connect(connection); !reason.empty()) {
+                connection.upsert.reset();  // the statement first: a connection with one does not close
+                connection.db.reset();      // opened again by the next write
+                return WriteError(file_, reason);
+            }
+        }
+        sqlite3_stmt* statement = connection.upsert.get();
+        int rc = BindText(statement, 1, key);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, TypeCode(PrefType::String));
+        if (rc == SQLITE_OK) rc = BindText(statement, 3, value);
+        std::string reason;
+        if (rc != SQLITE_OK) {
+            reason = sqlite3_errstr(rc);
+        } else if (sqlite3_step(statement) != SQLITE_DONE) {
+            reason = Message(connection.db.get());
+        }
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return reason.empty() ? reason : WriteError(file_, reason);
+    }
+
+    std::string Connect(Connection& connection) const {
+        sqlite3* raw = nullptr;
+        const int rc =
+            sqlite3_open_v2(database_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        connection.db.reset(raw);
+        if (rc != SQLITE_OK) return Message(raw);
+        sqlite3_extended_result_codes(raw, 1);
+        sqlite3_busy_timeout(raw, kBusyTimeoutMs);  // for other processes; this one's commits take turns
+        // Replaces the automatic checkpoint inside the commit: Run checkpoints after the commit lock.
+        sqlite3_wal_hook(
+            raw,
+            [](void* pages, sqlite3*, const char*, int count) {
+                *static_cast<int*>(pages) = count;
+                return SQLITE_OK;
+            },
+            &connection.walPages);
+        // Synchronous is a setting of the connection, not of the file.
+        if (sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            return Message(raw);
+        }
+        sqlite3_stmt* statement = nullptr;
+        const int prepared =
+            sqlite3_prepare_v3(raw, kUpsertSql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        connection.upsert.reset(statement);
+        return prepared == SQLITE_OK ? std::string() : Message(raw);
+    }
+
+    const std::string database_;        // the file as SQLite names it (absolute)
+    const std::filesystem::path file_;  // the file as errors name it
+
+    std::mutex commitMutex_;
+    std::mutex mutex_;
+    std::condition_variable wake_;  // work queued or stop asked
+    std::condition_variable idle_;  // queue empty and nothing in flight
+    std::vector<Pending> pending_;  // at most one entry a key, oldest first
+    std::vector<Failure> failures_;
+    bool busy_ = false;  // a value was taken and is being written
+    bool stop_ = false;
+    std::thread thread_;  // last: starts once everything above exists
+};
 
 void PreferenceStore::DatabaseCloser::operator()(sqlite3* db) const noexcept {
     sqlite3_close(db);
@@ -40,7 +243,10 @@ void PreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* statement) co
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {}
 
-PreferenceStore::~PreferenceStore() = default;
+PreferenceStore::~PreferenceStore() {
+    Flush();
+    writer_.reset();
+}
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file,
                                                        std::string& error) {
@@ -94,10 +300,7 @@ std::string PreferenceStore::Initialize() {
         "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);";
     if (sqlite3_exec(db_.get(), setup, nullptr, nullptr, nullptr) != SQLITE_OK) return Message(db_.get());
 
-    const char* upsert =
-        "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
-    if (!Prepare(upsert, upsert_, SQLITE_PREPARE_PERSISTENT) ||
+    if (!Prepare(kUpsertSql, upsert_, SQLITE_PREPARE_PERSISTENT) ||
         !Prepare("DELETE FROM prefs WHERE key = ?1", deleteOne_, SQLITE_PREPARE_PERSISTENT) ||
         !Prepare("DELETE FROM prefs", deleteAll_, SQLITE_PREPARE_PERSISTENT)) {
         return Message(db_.get());
@@ -191,6 +394,20 @@ bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
 }
 
 bool PreferenceStore::Put(std::string_view key, Value value) {
+    std::unique_lock<std::mutex> commits;
+    if (writer_) commits = writer_->LockCommits();
+    if (!WriteRow(key, value)) return false;
+    Supersede(key);
+
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        it->second = std::move(value);
+    } else {
+        cache_.emplace(std::string(key), std::move(value));
+    }
+    return true;
+}
+
+bool PreferenceStore::WriteRow(std::string_view key, const Value& value) {
     sqlite3_stmt* statement = upsert_.get();
     int rc = BindText(statement, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, static_cast<int>(value.index()));
@@ -203,28 +420,83 @@ bool PreferenceStore::Put(std::string_view key, Value value) {
             rc = BindText(statement, 3, std::get<2>(value));
         }
     }
-    if (!Run(statement, rc)) return false;
+    return Run(statement, rc);
+}
 
-    if (auto it = cache_.find(key); it != cache_.end()) {
-        it->second = std::move(value);
-    } else {
-        cache_.emplace(std::string(key), std::move(value));
-    }
-    return true;
+void PreferenceStore::Supersede(std::string_view key) {
+    if (writer_) writer_->Drop(key);
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
 }
 
 bool PreferenceStore::DeleteKey(std::string_view key) {
+    std::unique_lock<std::mutex> commits;
+    if (writer_) commits = writer_->LockCommits();
     sqlite3_stmt* statement = deleteOne_.get();
     const int rc = BindText(statement, 1, key);
     if (!Run(statement, rc)) return false;
+    Supersede(key);
     if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
     return true;
 }
 
 bool PreferenceStore::DeleteAll() {
+    std::unique_lock<std::mutex> commits;
+    if (writer_) commits = writer_->LockCommits();
     if (!Run(deleteAll_.get(), SQLITE_OK)) return false;
+    if (writer_) writer_->DropAll();
+    unsaved_.clear();
     cache_.clear();
     return true;
+}
+
+void PreferenceStore::SetStringDeferred(std::string_view key, std::string value) {
+    if (!writer_) {
+        const char* database = sqlite3_db_filename(db_.get(), "main");
+        try {
+            writer_ = std::make_unique<DeferredWriter>(database != nullptr ? database : "", file_);
+        } catch (const std::system_error& e) {
+            // No thread to be had: the value is written now instead.
+            Logger::Instance().Write(LogType::Warning,
+                                     std::string("preference writer thread not started: ") + e.what());
+            if (!SetString(key, value)) LogNotSaved(key, lastError_);
+            return;
+        }
+    }
+    ReportDeferredFailures();
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        it->second = Value(std::in_place_index<2>, value);
+    } else {
+        cache_.emplace(std::string(key), Value(std::in_place_index<2>, value));
+    }
+    writer_->Push(key, std::move(value));
+}
+
+bool PreferenceStore::Flush() {
+    if (!writer_) return true;
+    writer_->WaitIdle();
+    ReportDeferredFailures();
+    const std::unique_lock<std::mutex> commits = writer_->LockCommits();
+    bool stored = true;
+    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+        const auto cached = cache_.find(*it);
+        if (cached != cache_.end() && !WriteRow(*it, cached->second)) {
+            LogNotSaved(*it, lastError_);
+            stored = false;
+            ++it;
+        } else {
+            it = unsaved_.erase(it);
+        }
+    }
+    return stored;
+}
+
+void PreferenceStore::ReportDeferredFailures() {
+    if (!writer_) return;
+    for (DeferredWriter::Failure& failure : writer_->TakeFailures()) {
+        LogNotSaved(failure.key, failure.error);
+        unsaved_.insert(std::move(failure.key));
+    }
 }
 
 bool PreferenceStore::Run(sqlite3_stmt* statement, int bindResult) {
@@ -243,8 +515,7 @@ bool PreferenceStore::Run(sqlite3_stmt* statement, int bindResult) {
 }
 
 bool PreferenceStore::Fail(std::string_view reason) {
-    lastError_ = "cannot write preference store " + file_.string() + ": ";
-    lastError_ += reason;
+    lastError_ = WriteError(file_, reason);
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -23,7 +24,11 @@ enum class PrefType { Int, Float, String };
 // killed right afterwards. Values are cached in memory at open: getters never touch the database,
 // and the cache changes only after a write has committed. A getter returns its default when the
 // key is missing or holds another type (GetInt also for a stored integer outside int). Rows whose
-// value does not match their type are skipped at open. Not thread-safe; one store per file.
+// value does not match their type are skipped at open.
+//
+// Large values that change often can be written deferred (SetStringDeferred): the cache changes at
+// once and the row is committed later by the store's writer thread on its own connection. That thread
+// is the store's only one; every public call belongs to one (the main) thread. One store per file.
 class PreferenceStore {
 public:
     using PrefType = engine::PrefType;
@@ -52,7 +57,20 @@ public:
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
 
-    // Every change is already committed by its setter; kept for callers that save explicitly.
+    // Sets `key` to `value` in the cache now (getters and Entries() see it at once) and queues the row
+    // for the writer thread. Pending values of one key coalesce: only the latest is written, and writes
+    // of a key land in the order they were made. A later synchronous set or delete of the key wins: it
+    // drops the pending value once it has committed itself. A deferred write that fails is logged here
+    // (at the next deferred set or Flush), keeps its cached value and is tried again by Flush.
+    void SetStringDeferred(std::string_view key, std::string value);
+
+    // Waits (without spinning) until every deferred write has committed, then writes once more any
+    // value whose deferred write failed. False when a value is still not stored; each failure is logged.
+    // The destructor flushes.
+    bool Flush();
+
+    // Synchronous changes are already committed by their setter; kept for callers that save
+    // explicitly. Deferred writes are committed by Flush.
     void Save() {}
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
@@ -81,6 +99,9 @@ private:
     using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
+    // The writer thread with its queue; started by the first deferred write.
+    class DeferredWriter;
+
     explicit PreferenceStore(std::filesystem::path file);
 
     // Opens the database, checks or creates the schema and loads the cache; returns the reason on failure.
@@ -90,6 +111,12 @@ private:
     std::string LoadCache();
 
     bool Put(std::string_view key, Value value);
+    // Writes one row through the main connection; the cache is not touched.
+    bool WriteRow(std::string_view key, const Value& value);
+    // After a synchronous change of `key` has committed: its pending deferred value is stale.
+    void Supersede(std::string_view key);
+    // Logs the writer's failures and marks their keys for Flush to write again.
+    void ReportDeferredFailures();
     bool Run(sqlite3_stmt* statement, int bindResult);
     bool Fail(std::string_view reason);
 
@@ -99,7 +126,9 @@ private:
     Statement deleteOne_;
     Statement deleteAll_;
     std::map<std::string, Value, std::less<>> cache_;
+    std::set<std::string, std::less<>> unsaved_;  // keys whose deferred write failed
     std::string lastError_;
+    std::unique_ptr<DeferredWriter> writer_;  // null until the first deferred write
 };
 
 }  // namespace engine

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -126,6 +128,62 @@ void ExpectStoreHolds(const fs::path& file, std::int64_t acknowledged) {
     }
 }
 
+// Deferred writes: a large value names its step; "step" is set synchronously after it.
+const char* const kBigKey = "big";
+const char* const kStepKey = "step";
+constexpr std::int64_t kFlushEvery = 4;
+
+std::string BigAt(std::int64_t n) {
+    const std::size_t size = 32 * 1024 + static_cast<std::size_t>(n % 97);
+    return std::to_string(n) + ":" + std::string(size, static_cast<char>('a' + n % 26));
+}
+
+// Child process: deferred and synchronous writes, a Flush every kFlushEvery steps, acknowledged after it.
+[[noreturn]] void RunDeferredWriter(const fs::path& file, int ackFd, std::int64_t first) {
+    std::string error;
+    auto store = PreferenceStore::Open(file, error);
+    if (!store) _exit(2);
+    for (std::int64_t n = first;; ++n) {
+        store->SetStringDeferred(kBigKey, BigAt(n));
+        if (!store->SetInt(kStepKey, static_cast<int>(n))) _exit(3);
+        if (n % kFlushEvery != 0) continue;
+        if (!store->Flush()) _exit(3);
+        if (!WriteAll(ackFd, &n, sizeof n)) _exit(4);
+    }
+}
+
+// The file is sound, the latest flushed value (or a later one) is there, and "step" is not behind it.
+// Returns the stored step.
+std::int64_t ExpectDeferredStoreHolds(const fs::path& file, std::int64_t flushed) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::string integrity;
+    sqlite3_exec(
+        db, "PRAGMA integrity_check",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) += values[0] != nullptr ? values[0] : "";
+            return 0;
+        },
+        &integrity, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(integrity, "ok");
+
+    std::string error;
+    auto store = PreferenceStore::Open(file, error);
+    EXPECT_NE(store, nullptr) << error;
+    if (!store) return 0;
+    const std::int64_t step = store->GetInt(kStepKey, 0);
+    EXPECT_GE(step, flushed);
+    if (flushed == 0 && !store->HasKey(kBigKey)) return step;
+    const std::string big = store->GetString(kBigKey, "<missing>");
+    std::int64_t n = -1;
+    std::from_chars(big.data(), big.data() + big.size(), n);
+    EXPECT_GE(n, flushed) << "a flushed value was lost";
+    EXPECT_LE(n, step + 1) << "a value from no step";
+    EXPECT_EQ(big, BigAt(n)) << "value of step " << n << " is damaged";
+    return step;
+}
+
 class PreferenceStoreKillTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -186,6 +244,52 @@ TEST_F(PreferenceStoreKillTest, KilledWriterLosesNoAcknowledgedValue) {
         if (HasFatalFailure()) return;
     }
     EXPECT_GT(acknowledged, 0);
+}
+
+TEST_F(PreferenceStoreKillTest, KilledDeferredWriterLosesNoFlushedValue) {
+    const fs::path file = dir_ / "prefs.db";
+    constexpr unsigned kSeed = 20240612;
+    constexpr int kRounds = 25;
+    std::mt19937 random(kSeed);
+    std::uniform_int_distribution<int> acksBeforeKill(1, 30);
+
+    std::int64_t flushed = 0;  // highest step acknowledged after a Flush, over all rounds
+    std::int64_t stored = 0;   // "step" as the last check found it; the next writer goes on from there
+    for (int round = 0; round < kRounds; ++round) {
+        const int killAfter = round % 10 == 5 ? 0 : acksBeforeKill(random);
+        SCOPED_TRACE("seed " + std::to_string(kSeed) + ", round " + std::to_string(round) + ", kill after " +
+                     std::to_string(killAfter) + " acknowledgements");
+
+        int ack[2];
+        ASSERT_EQ(pipe(ack), 0) << std::strerror(errno);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0) << std::strerror(errno);
+        if (child == 0) {
+            close(ack[0]);
+            RunDeferredWriter(file, ack[1], std::max(stored, flushed) + 1);
+        }
+        close(ack[1]);
+
+        bool writerAlive = true;
+        for (int received = 0; received < killAfter; ++received) {
+            std::int64_t step = 0;
+            writerAlive = ReadAll(ack[0], &step, sizeof step);
+            if (!writerAlive) break;
+            EXPECT_GT(step, flushed);
+            flushed = step;
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        close(ack[0]);
+        ASSERT_TRUE(writerAlive && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "writer ended on its own, exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+
+        stored = ExpectDeferredStoreHolds(file, flushed);
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(flushed, 0);
 }
 
 }  // namespace
