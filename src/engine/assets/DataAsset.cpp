@@ -30,8 +30,9 @@ std::shared_ptr<DataAsset> DataAsset::Load(AssetDatabase& db, std::string_view n
     }
     std::shared_ptr<DataAsset> asset = type->createDataAsset();
     asset->assetName_ = std::string(name);
-    ReadFields(j, asset->TypeSelf(), *type, ctx, {"type"});
+    // Cached before its fields are read, so that assets that refer to each other load once each.
     db.Store(kAssetKind, name, asset);
+    ReadFields(j, asset->TypeSelf(), *type, ctx, {"type"});
     return asset;
 }
 

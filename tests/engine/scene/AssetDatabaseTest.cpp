@@ -57,6 +57,24 @@ TEST(AssetRoots, TheRootWinsAndFallbacksAreAskedInOrder) {
     EXPECT_EQ(db.Resolve("Props/Crate", {".prefab.json"}), dir.path() / "first/Props/Crate.prefab.json");
 }
 
+TEST(DataAssets, AssetsThatReferToEachOtherLoadOnceEach) {
+    TempDir dir;
+    dir.Write("A.asset.json", R"({"type": "OtherSettings", "level": 1, "next": "B"})");
+    dir.Write("B.asset.json", R"({"type": "OtherSettings", "level": 2, "next": "A"})");
+    AssetDatabase db(dir.path());
+    LogCapture log;
+    auto a = DataAsset::LoadAs<OtherSettings>(db, "A");
+    ASSERT_NE(a, nullptr);
+    auto b = std::dynamic_pointer_cast<OtherSettings>(a->next);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->level, 2);
+    EXPECT_EQ(b->next, a) << "the cycle closes on the same asset";
+    EXPECT_EQ(DataAsset::LoadAs<OtherSettings>(db, "B"), b);
+    EXPECT_TRUE(log.Messages(engine::LogType::Error).empty());
+    // The cycle is the assets' own: release it so that the test leaks nothing.
+    b->next.reset();
+}
+
 TEST(AssetNames, UnsafeNamesResolveToNothingEvenWhenTheFileExists) {
     TempDir dir;
     dir.Write("root/Props/Crate.prefab.json", R"({"name": "Crate"})");

@@ -7,7 +7,7 @@ namespace scene_tests {
 RV_REGISTER_TYPE(OtherSettings)
 
 void OtherSettings::Describe(engine::TypeBuilder<OtherSettings>& b) {
-    b.Field("level", &OtherSettings::level);
+    b.Field("level", &OtherSettings::level).Field("next", &OtherSettings::next);
 }
 
 }  // namespace scene_tests

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/assets/DataAsset.h"
 
 namespace scene_tests {
@@ -9,6 +11,7 @@ class OtherSettings : public engine::DataAsset {
     RV_DATA_ASSET(OtherSettings, engine::DataAsset)
 public:
     int level = 0;
+    std::shared_ptr<engine::DataAsset> next;  // another data asset, for chains and cycles
 };
 
 }  // namespace scene_tests
