@@ -113,10 +113,11 @@ TEST_F(SkinAutoAttachTest, EveryRebuildIsDressedAgain) {
     CreateManager().SetUseSkin("two");
     auto& figure = CreateFigure();
     Attach(figure);
-    const skeleton::Skeleton* before = figure.skeleton();
+    int rebuilds = 0;
+    figure.OnRebuild.Connect([&rebuilds](skeleton::SkeletonAnimation&) { ++rebuilds; });
     figure.Initialize(true);
     ASSERT_NE(figure.skeleton(), nullptr);
-    EXPECT_NE(figure.skeleton(), before) << "a new skeleton in its setup pose";
+    EXPECT_EQ(rebuilds, 1) << "a new skeleton in its setup pose";
     EXPECT_EQ(Outfit(figure), "clothes000 two_top two_shoes -");
     harness->Step(3);
     EXPECT_EQ(Outfit(figure), "clothes000 two_top two_shoes -") << "the frames' posing keeps the pictures";
