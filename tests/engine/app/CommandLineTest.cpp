@@ -1,8 +1,5 @@
 // The game binary's command line, run as a separate process with its output captured to files.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,17 +10,13 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/util/JsonUtil.h"
 #include "support/EngineHarness.h"
+#include "support/GameProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::RunResult;
 using testing_support::TempDir;
-
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
 
 std::string ReadText(const fs::path& file) {
     std::string text;
@@ -31,29 +24,8 @@ std::string ReadText(const fs::path& file) {
     return text;
 }
 
-// Runs the game binary with `args`; its stdout and stderr go to files in `dir`.
 RunResult RunGame(const std::vector<std::string>& args, const TempDir& dir) {
-    const fs::path outFile = dir.path() / "stdout.txt";
-    const fs::path errFile = dir.path() / "stderr.txt";
-    std::vector<std::string> all{RV_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
-        execv(RV_BINARY, argv.data());
-        _exit(127);
-    }
-    RunResult r;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-    r.out = ReadText(outFile);
-    r.err = ReadText(errFile);
-    return r;
+    return testing_support::RunGame(args, dir.path());
 }
 
 int Lines(const std::string& text) {
