@@ -1,7 +1,6 @@
 #include "level/PlayerLevelData.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "engine/util/JsonUtil.h"
 
@@ -12,19 +11,7 @@ namespace {
 using engine::Json;
 
 bool ReadInt(const Json& record, const char* name, int& out, std::string& error) {
-    auto it = record.find(name);
-    if (it == record.end()) return true;
-    if (!it->is_number_integer()) {
-        error = std::string("\"") + name + "\" is not a whole number";
-        return false;
-    }
-    if (it->is_number_unsigned() ? it->get<unsigned long long>() > INT_MAX
-                                 : it->get<long long>() < INT_MIN || it->get<long long>() > INT_MAX) {
-        error = std::string("\"") + name + "\" is out of range";
-        return false;
-    }
-    out = it->get<int>();
-    return true;
+    return engine::JsonUtil::ReadIntMember(record, name, out, error);
 }
 
 }  // namespace

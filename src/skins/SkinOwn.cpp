@@ -1,6 +1,5 @@
 #include "skins/SkinOwn.h"
 
-#include <climits>
 
 #include "engine/util/JsonUtil.h"
 
@@ -10,20 +9,8 @@ namespace {
 
 using engine::Json;
 
-bool ReadInt(const Json& root, const char* name, int& out, std::string& error) {
-    auto it = root.find(name);
-    if (it == root.end() || it->is_null()) return true;
-    if (!it->is_number_integer()) {
-        error = std::string("\"") + name + "\" is not a whole number";
-        return false;
-    }
-    if (it->is_number_unsigned() ? it->get<unsigned long long>() > INT_MAX
-                                 : it->get<long long>() < INT_MIN || it->get<long long>() > INT_MAX) {
-        error = std::string("\"") + name + "\" is out of range";
-        return false;
-    }
-    out = it->get<int>();
-    return true;
+bool ReadInt(const Json& record, const char* name, int& out, std::string& error) {
+    return engine::JsonUtil::ReadIntMember(record, name, out, error, /*nullIsAbsent=*/true);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/util/JsonUtil.h"
 
+#include <climits>
+
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -72,6 +74,23 @@ double JsonUtil::FloatValue(float f) {
     double d = 0.0;
     std::from_chars(buf, r.ptr, d);
     return d;
+}
+
+bool JsonUtil::ReadIntMember(const Json& record, const char* name, int& out, std::string& error,
+                             bool nullIsAbsent) {
+    auto it = record.find(name);
+    if (it == record.end() || (nullIsAbsent && it->is_null())) return true;
+    if (!it->is_number_integer()) {
+        error = std::string("\"") + name + "\" is not a whole number";
+        return false;
+    }
+    if (it->is_number_unsigned() ? it->get<unsigned long long>() > INT_MAX
+                                 : it->get<long long>() < INT_MIN || it->get<long long>() > INT_MAX) {
+        error = std::string("\"") + name + "\" is out of range";
+        return false;
+    }
+    out = it->get<int>();
+    return true;
 }
 
 }  // namespace engine

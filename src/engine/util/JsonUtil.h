@@ -21,6 +21,10 @@ public:
     // A double whose shortest text equals the float's shortest text (0.1f is written 0.1).
     static double FloatValue(float f);
     static bool ReadFile(const std::filesystem::path& file, std::string& out);
+    // Reads the whole-number member `name` of `record` into `out` when it is there (and, with
+    // `nullIsAbsent`, not null); false with `error` when it is not a whole number or leaves the int range.
+    static bool ReadIntMember(const Json& record, const char* name, int& out, std::string& error,
+                              bool nullIsAbsent = false);
 };
 
 }  // namespace engine
