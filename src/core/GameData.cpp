@@ -9,6 +9,7 @@
 #include "core/LocalizationHook.h"
 #include "engine/core/Debug.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/trace/Trace.h"
 #include "level/LevelSetting.h"
 #include "platform/ZephUtils.h"
 
@@ -139,6 +140,7 @@ engine::Signal<const std::string&>& GameData::OnMilestone() {
 
 void GameData::SetCoin(int num, std::optional<engine::Vector3> startPos, bool isAdd) {
     SetCurrency(key::Coin, OnCoinUpdate(), num, startPos, isAdd);
+    engine::Trace::Event("coins", {{"total", GetCoin()}});
 }
 int GameData::GetCoin() {
     return PlayerPrefs::GetInt(key::Coin, 0);

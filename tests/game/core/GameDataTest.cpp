@@ -180,6 +180,17 @@ TEST_F(GameDataTest, CoinChangesNotifyListenersWithTheNewTotal) {
     EXPECT_EQ(GameData::GetCoin(), 7);
 }
 
+TEST_F(GameDataTest, EveryCoinChangeIsTracedWithTheNewTotal) {
+    GameData::SetCoin(20, std::nullopt, false);
+    GameData::SetCoin(80, engine::Vector3{0, 0, 0}, true);
+    GameData::SetCoin(-30, std::nullopt, true);
+    GameData::SetDiamond(5, std::nullopt, true);
+
+    std::vector<int> totals;
+    for (const engine::Json& e : harness->TraceEvents("coins")) totals.push_back(e.at("total").get<int>());
+    EXPECT_EQ(totals, (std::vector<int>{20, 100, 70})) << "diamonds are not coins";
+}
+
 TEST_F(GameDataTest, DiamondsHaveTheirOwnKeyAndEvent) {
     int coinEvents = 0;
     int lastDiamonds = 0;
