@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/AdsManager.h"
 #include "core/DeploySettings.h"
 #include "core/GameClock.h"
 #include "core/GameData.h"
@@ -25,12 +26,14 @@
 #include "localization/SettingAsset.h"
 #include "platform/NativeBridge.h"
 #include "platform/ZephUtils.h"
+#include "skins/SkinManager.h"
 #include "telemetry/AttributionEventHelper.h"
 #include "telemetry/ExceptionHandler.h"
 #include "telemetry/KorvathHelper.h"
 #include "telemetry/RemoteConfig.h"
 #include "telemetry/SocialEventHelper.h"
 #include "ui/UIManager.h"
+#include "villa/RoomDataManager.h"
 
 namespace rv {
 
@@ -82,7 +85,7 @@ void ApplicationScene::SuperOnAwake() {
         if (engine::PlayerPrefs::GetInt(kTrackingInstallKey, 0) != 1) GameData::SetABInitVersion();
         GameData::SetUserABTest(false);
         GameData::InitABType(GameModeType::Mode_B);
-        // The ad manager's interstitial gap becomes 0 here once the ad manager exists.
+        AdsManager::InterstitialGapTime = 0;
     } else {
         GameData::SetUserABTest(true);
     }
@@ -118,16 +121,17 @@ void ApplicationScene::Initialize() {
 
     AttributionEventHelper::Init(deploy.attributionToken, deploy.attributionToken);
     ZephUtils::SetTandeoNativeAndroidVersion(kNativeAndroidVersion);
-    // The ad manager starts here once it exists.
+    AdsManager::Init();
 }
 
 void ApplicationScene::InitRemoteAB() {
     if (GameData::GetUserABTest()) {
-        // "interstitial_timer" goes to the ad manager's interstitial gap once the ad manager exists.
+        const int interstitialTimer = RemoteConfig::GetRemoteConfigIntValue("interstitial_timer");
         const int confversion = RemoteConfig::GetRemoteConfigIntValue("confversion");
         const int lastconfversion = RemoteConfig::GetRemoteConfigIntValue("lastconfversion");
         SetABType(confversion);
         if (GameData::ABGameType() == GameModeType::Mode_OldUser) SetABType(lastconfversion);
+        AdsManager::InterstitialGapTime = interstitialTimer;
     }
     InitGameComponent();
     InitKRV();
@@ -153,10 +157,12 @@ void ApplicationScene::SetABType(int version) {
 
 void ApplicationScene::InitGameComponent() {
     engine::Object& self = gameObject();
-    // In this order, each starting its work when added: crash reporter, ad manager, level statistics,
-    // skin collection, room data (those that exist so far).
+    // In this order, each starting its work when added.
     self.AddComponent<ExceptionHandler>();
+    self.AddComponent<AdsManager>();
     self.AddComponent<LevelDataManager>();
+    self.AddComponent<SkinManager>();
+    self.AddComponent<RoomDataManager>();
 
     // A player who has finished every level keeps the counter.
     const int levelCount = static_cast<int>(LevelSetting::Instance()->Levels().size());

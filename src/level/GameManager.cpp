@@ -1,5 +1,6 @@
 #include "level/GameManager.h"
 
+#include "ads/AdsManager.h"
 #include "core/GameData.h"
 #include "dialogue/DialogueTreeController.h"
 #include "engine/core/Engine.h"
@@ -9,7 +10,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/trace/Trace.h"
 #include "level/LevelConfig.h"
-#include "platform/Common.h"
 
 namespace rv {
 
@@ -50,7 +50,7 @@ void GameManager::SetConfigToLoadScene(std::shared_ptr<LevelConfig> config, bool
 void GameManager::SuperAwake() {
     PBase::SuperAwake();
     InstanceRef() = this;
-    Common::ShowBanner(Common::kBannerBottom);
+    AdsManager::ShowBanner();
 }
 
 void GameManager::SuperStart() {

@@ -56,7 +56,8 @@ TEST_F(ConsentTest, TheStartUpQueryAsksAtMostSevenTimes) {
         for (const auto& e : banner) {
             if (e["call"] == "StartBanner") bannerFrames.push_back(e["frame"].get<int>());
         }
-        EXPECT_EQ(bannerFrames, (std::vector<int>{c.finishFrame})) << c.name;
+        // The ad manager starts the banner area at creation, the consent routine again when it ends.
+        EXPECT_EQ(bannerFrames, (std::vector<int>{0, c.finishFrame})) << c.name;
         EXPECT_EQ(euStored, c.euUser ? c.finishFrame : -1) << c.name;
         EXPECT_EQ(GameData::GetGDPR_EUUser(), c.euUser ? 1 : 0) << c.name;
         EXPECT_EQ(log.Count(LogType::Log, "===========GDPR User====="), c.euUser ? 1 : 0) << c.name;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsManager.h"
 #include "core/ApplicationScene.h"
 #include "core/DeploySettings.h"
 #include "engine/scene/SceneManager.h"
@@ -47,6 +48,7 @@ protected:
     static void ResetLaunchStatics() {
         rv::ApplicationScene::GetGDPRFinish = false;
         rv::UILaunchLoading::StartLevelOverride.reset();
+        rv::AdsManager::ResetForTests();
     }
 
     // A new run on the same data and asset folders.

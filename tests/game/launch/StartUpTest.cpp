@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsManager.h"
 #include "core/GameData.h"
 #include "engine/core/Logger.h"
 #include "engine/input/Input.h"
@@ -13,10 +14,12 @@
 #include "engine/trace/Trace.h"
 #include "game/launch/LaunchFixture.h"
 #include "level/LevelDataManager.h"
+#include "skins/SkinManager.h"
 #include "telemetry/ExceptionHandler.h"
 #include "telemetry/KorvathHelper.h"
 #include "telemetry/SocialEventHelper.h"
 #include "ui/UIManager.h"
+#include "villa/RoomDataManager.h"
 
 namespace rv {
 namespace {
@@ -66,11 +69,16 @@ TEST_F(StartUpTest, RemoteConfigReadyStartsEverythingInTheCreationFrame) {
 
     EXPECT_EQ(log.Count(LogType::Log, "Remote Config Inited. Go Ahead."), 1);
     EXPECT_FALSE(app->IsInvoking("InitRemoteAB"));
-    const int crash = PositionOf(*app, ExceptionHandler::StaticType());
-    const int statistics = PositionOf(*app, LevelDataManager::StaticType());
-    ASSERT_GE(crash, 0);
-    ASSERT_GE(statistics, 0);
-    EXPECT_LT(crash, statistics) << "the crash reporter comes first";
+    const std::vector<int> order{PositionOf(*app, ExceptionHandler::StaticType()),
+                                 PositionOf(*app, AdsManager::StaticType()),
+                                 PositionOf(*app, LevelDataManager::StaticType()),
+                                 PositionOf(*app, SkinManager::StaticType()),
+                                 PositionOf(*app, RoomDataManager::StaticType())};
+    EXPECT_GE(order.front(), 0);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()) &&
+                std::adjacent_find(order.begin(), order.end()) == order.end())
+        << "crash reporter, ad manager, level statistics, skins, rooms, in this order";
+    EXPECT_EQ(AdsManager::InterstitialGapTime, 0) << "the shipped edition does not pace interstitials";
     EXPECT_EQ(LevelDataManager::Instance(), app->GetComponent<LevelDataManager>());
     EXPECT_TRUE(app->GetComponent<SocialEventHelper>()) << "the scene's own analytics sink";
     EXPECT_TRUE(KorvathHelper::IsInited());
@@ -83,7 +91,8 @@ TEST_F(StartUpTest, RemoteConfigReadyStartsEverythingInTheCreationFrame) {
         ShellCalls({"Start", "IsDomesticAdPackage", "AuthenticateLocalUser", "SetTandeoNativeAndroidVersion",
                     "GetGDPRAdsConsent", "StartBanner"}),
         (std::vector<std::string>{"Start", "IsDomesticAdPackage", "AuthenticateLocalUser",
-                                  "SetTandeoNativeAndroidVersion", "GetGDPRAdsConsent", "StartBanner"}));
+                                  "SetTandeoNativeAndroidVersion", "StartBanner", "GetGDPRAdsConsent",
+                                  "StartBanner"}));
     ASSERT_EQ(shell->CallsNamed("Start").size(), 1u);
     EXPECT_EQ(shell->CallsNamed("Start")[0].args, (std::vector<std::string>{kApplicationId}));
     EXPECT_EQ(shell->CallsNamed("SetTandeoNativeAndroidVersion")[0].args, (std::vector<std::string>{"2"}));
