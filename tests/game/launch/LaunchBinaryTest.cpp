@@ -133,12 +133,13 @@ TEST_F(LaunchBinaryTest, StartLevelIsACataloguePosition) {
     EXPECT_GE(loads[1].second, 3.2 - 1e-9);
     EXPECT_EQ(Prefs()["_FirstPlay_"]["value"], 1);
 
-    for (const char* bad : {"3", "-1", "40"}) {
+    // The shipped chapter has 15 levels.
+    for (const char* bad : {"15", "-1", "40"}) {
         RunResult out = Run({"--level", bad}, std::string("bad") + bad + ".jsonl");
         EXPECT_EQ(out.exitCode, 2) << bad;
         EXPECT_EQ(std::count(out.err.begin(), out.err.end(), '\n'), 1) << out.err;
         EXPECT_NE(
-            out.err.find(std::string("--level ") + bad + ": the catalogue has 3 levels (positions 0 to 2)"),
+            out.err.find(std::string("--level ") + bad + ": the catalogue has 15 levels (positions 0 to 14)"),
             std::string::npos)
             << out.err;
     }
