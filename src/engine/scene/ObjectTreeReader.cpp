@@ -155,6 +155,15 @@ Object* ObjectTreeReader::BuildEntry(const Json& entry, Transform* parent, LoadC
 }
 
 void ObjectTreeReader::Finish() {
+    ReadPendingFields();
+    std::vector<Ref<Object>> roots(roots_.begin(), roots_.end());
+    roots_.clear();
+    for (auto& r : roots) {
+        if (Object* o = r.get()) world_.Release(*o);
+    }
+}
+
+void ObjectTreeReader::ReadPendingFields() {
     for (auto& p : pending_) {
         Ref<Component> alive(p.component);
         if (!alive) continue;
@@ -163,11 +172,6 @@ void ObjectTreeReader::Finish() {
         p.ctx->place.clear();
     }
     pending_.clear();
-    std::vector<Ref<Object>> roots(roots_.begin(), roots_.end());
-    roots_.clear();
-    for (auto& r : roots) {
-        if (Object* o = r.get()) world_.Release(*o);
-    }
 }
 
 void ObjectTreeReader::Abandon() {

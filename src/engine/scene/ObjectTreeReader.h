@@ -36,6 +36,8 @@ public:
     Object* Build(const Json& entry, Transform* parent);
     // Reads every component's fields, then wakes the roots that were built.
     void Finish();
+    // Reads every component's fields and leaves the roots asleep (for checking a file: Abandon after).
+    void ReadPendingFields();
     // Removes every root built so far (used when a later part of the file fails).
     void Abandon();
 

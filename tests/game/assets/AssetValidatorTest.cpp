@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "support/EngineHarness.h"
+#include "support/GameProcess.h"
+
+namespace {
+
+using testing_support::RunProgram;
+using testing_support::TempDir;
+using testing_support::ToolPath;
+
+// A folder with one catalogue level whose single stage waits on a tap mode: nothing to report.
+std::map<std::string, std::string> CleanFolder() {
+    return {
+        {"Level Setting.asset.json", R"({"type": "LevelSetting", "Chapters": ["Level/Chapter"]})"},
+        {"Level Setting_Lumio.asset.json", R"({"type": "LevelSetting", "Chapters": ["Level/Chapter"]})"},
+        {"Level/Chapter.asset.json", R"({"type": "LevelChapterConfig", "Levels": ["Level/L1"]})"},
+        {"Level/L1.asset.json", R"({"type": "LevelConfig", "Index": 0, "Mode": 12})"},
+        {"Level/L1/Stage.graph.json",
+         R"({"start": "tap", "nodes": [
+              {"id": "tap", "type": "ModePlayNode", "outputs": ["win", "lose"],
+               "parameters": {"targetMode": "Door", "branchChoices": ["", "lose"]}},
+              {"id": "win", "type": "GameOver", "parameters": {"win": true}},
+              {"id": "lose", "type": "GameOver", "parameters": {"win": false}}]})"},
+        {"Scenes/L1.scene.json",
+         R"({"objects": [
+              {"id": 1, "name": "Main Camera", "tag": "MainCamera",
+               "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 6.4}]},
+              {"id": 2, "name": "Door", "components": [{"type": "BoxCollider2D"}, {"type": "GModeClickSelect"}]},
+              {"id": 3, "name": "Stage", "components": [{"type": "DialogueTreeController", "graph": "Level/L1/Stage"}]},
+              {"id": 4, "name": "Level", "components": [{"type": "GameManager",
+                 "Trees": [{"ref": 3, "component": "DialogueTreeController"}]}]}]})"},
+    };
+}
+
+struct Outcome {
+    int exitCode;
+    std::string out;
+};
+
+Outcome Validate(const std::map<std::string, std::string>& files) {
+    TempDir assets;
+    TempDir run;
+    for (const auto& [path, text] : files) assets.Write(path, text);
+    const auto r = RunProgram(ToolPath("AssetValidator"), {"--assets", assets.path().string()}, run.path());
+    return {r.exitCode, r.out};
+}
+
+TEST(AssetValidatorTest, ACleanFolderReportsNothing) {
+    const Outcome o = Validate(CleanFolder());
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_EQ(o.out, "");
+}
+
+TEST(AssetValidatorTest, EachKindOfFaultIsReportedWithItsFile) {
+    struct Case {
+        const char* what;
+        std::string path;  // the file replaced in the clean folder (or added)
+        std::string text;
+        std::string line;  // a line of the report
+    };
+    const std::map<std::string, std::string> clean = CleanFolder();
+    std::string scene = clean.at("Scenes/L1.scene.json");
+    std::string graph = clean.at("Level/L1/Stage.graph.json");
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const Case cases[] = {
+        {"an unknown field of a component", "Scenes/L1.scene.json",
+         replaced(scene, R"("orthographicSize": 6.4)", R"("orthographicSize": 6.4, "size": 5)"),
+         "Scenes/L1.scene.json: object 'Main Camera' component 'Camera': unknown field 'size' of Camera"},
+        {"an unknown field of a data asset", "Level/L1.asset.json",
+         R"({"type": "LevelConfig", "Index": 0, "Mony": 20})",
+         "Level/L1.asset.json: unknown field 'Mony' of LevelConfig"},
+        {"a reference to no object", "Scenes/L1.scene.json",
+         replaced(scene, R"("graph": "Level/L1/Stage"})", R"("graph": "Level/L1/Stage"}, {"type": "GameManager", "HintRoot": 42})"),
+         "Scenes/L1.scene.json: object 'Stage' component 'GameManager' field 'HintRoot': no object with id 42"},
+        {"a missing asset", "Scenes/L1.scene.json",
+         replaced(scene, R"({"type": "BoxCollider2D"})", R"({"type": "BoxCollider2D"}, {"type": "SpriteRenderer", "sprite": "Texture/Gone"})"),
+         "Scenes/L1.scene.json: missing asset 'Texture/Gone' (Texture)"},
+        {"a mode node that can stall", "Level/L1/Stage.graph.json",
+         replaced(graph, R"(["", "lose"])", R"(["win", "lose"])"),
+         "Level/L1/Stage.graph.json: mode node 'tap' has no empty branch: a key it does not list stalls the stage"},
+        {"a mode the scene does not have", "Level/L1/Stage.graph.json",
+         replaced(graph, R"("targetMode": "Door")", R"("targetMode": "Window")"),
+         "Scenes/L1.scene.json: graph 'Level/L1/Stage' node 'tap': no object 'Window' in the scene"},
+        {"a level without a stage", "Scenes/L1.scene.json",
+         replaced(scene, R"("Trees": [{"ref": 3, "component": "DialogueTreeController"}])", R"("Trees": [])"),
+         "Level Setting: level 'L1' has no stage (no GameManager with Trees)"},
+        {"a level without a scene", "Level/Chapter.asset.json",
+         R"({"type": "LevelChapterConfig", "Levels": ["Level/L1", "Level/L2"]})",
+         "Level Setting_Lumio: level 'L2' has no scene"},
+        {"a malformed graph", "Level/L1/Stage.graph.json", "{\"start\": ", "Level/L1/Stage.graph.json: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto files = clean;
+        files[c.path] = c.text;
+        if (std::string(c.what) == "a level without a scene")
+            files["Level/L2.asset.json"] = R"({"type": "LevelConfig", "Index": 1})";
+        const Outcome o = Validate(files);
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_NE(o.out.find(c.line), std::string::npos) << o.out;
+    }
+}
+
+}  // namespace
