@@ -56,8 +56,13 @@ protected:
             if (entry.path().filename() == "Scenes") continue;
             fs::create_symlink(entry.path(), assets() / entry.path().filename());
         }
-        for (const auto& entry : fs::directory_iterator(shipped / "Scenes"))
-            fs::create_symlink(entry.path(), assets() / "Scenes" / entry.path().filename());
+        // The fixture scenes replace shipped ones of the same name (a link would be written through).
+        const std::vector<std::string> fixtures{"Level_1.scene.json", "Level_2.scene.json"};
+        for (const auto& entry : fs::directory_iterator(shipped / "Scenes")) {
+            const std::string file = entry.path().filename().string();
+            if (std::find(fixtures.begin(), fixtures.end(), file) != fixtures.end()) continue;
+            fs::create_symlink(entry.path(), assets() / "Scenes" / file);
+        }
         for (const char* level : {"Level_1", "Level_2"}) {
             dir.Write(std::string("assets/Scenes/") + level + ".scene.json",
                       R"({"objects": [{"name": "Main Camera", "tag": "MainCamera", "components": [)"
