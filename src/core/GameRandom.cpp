@@ -21,6 +21,10 @@ std::int64_t GameRandom::Draw(std::int64_t lo, std::int64_t hi) {
     return std::uniform_int_distribution<std::int64_t>(lo, hi)(Engine());
 }
 
+void GameRandom::Seed(std::uint64_t seed) {
+    Engine().seed(seed);
+}
+
 int GameRandom::Range(int minInclusive, int maxInclusive) {
     return static_cast<int>(Draw(minInclusive, maxInclusive));
 }

@@ -18,6 +18,9 @@ public:
 
     static constexpr std::int64_t kUnitSteps = 1 << 24;
 
+    // Restarts the shared generator from `seed`: every later draw follows from it.
+    static void Seed(std::uint64_t seed);
+
     // Replaces the source until the guard goes.
     class ScopedSource {
     public:

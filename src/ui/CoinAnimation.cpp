@@ -35,6 +35,8 @@ void CoinAnimation::Describe(engine::TypeBuilder<CoinAnimation>& b) {
 void CoinAnimation::Play(engine::Vector3 startLocal, engine::Vector3 endLocal, std::function<void()> onEnd) {
     StopAllCoroutines();
     OnEnd = std::move(onEnd);
+    // Every flight re-seeds the shared generator from the time since start-up.
+    GameRandom::Seed(static_cast<std::uint64_t>(engine::Time::realtimeSinceStartup() * 100.0f));
     engine::Vector3 start = startLocal + InsideUnitCircle() * CircleRange;
     start.z = 0.0f;
     endLocal.z = 0.0f;

@@ -165,5 +165,19 @@ TEST(WeightedPoolTest, UnscriptedPicksFollowTheWeights) {
     EXPECT_LT(common, 1950);
 }
 
+TEST(GameRandomTest, TheSameSeedRepeatsTheDraws) {
+    auto draws = [] {
+        std::vector<std::int64_t> out;
+        for (int i = 0; i < 8; ++i) out.push_back(GameRandom::Draw(0, 1000000));
+        return out;
+    };
+    GameRandom::Seed(4242);
+    const auto first = draws();
+    GameRandom::Seed(4242);
+    EXPECT_EQ(draws(), first);
+    GameRandom::Seed(4243);
+    EXPECT_NE(draws(), first);
+}
+
 }  // namespace
 }  // namespace rv

@@ -276,7 +276,8 @@ TEST_F(UIManagerTest, ASecondUiRootDestroysItself) {
 TEST_F(UIManagerTest, PlayerInfoItemIsMadeUnderItsParent) {
     UIManager* m = CreateRoot();
     ASSERT_TRUE(m);
-    EXPECT_EQ(UIManager::CreatPlayerInfoItem(&m->m_RootOther->transform()), nullptr) << "no asset yet";
+    assets.Write("UI/Unit/PlayerInfo.prefab.json", R"({"name": 1})");
+    EXPECT_EQ(UIManager::CreatPlayerInfoItem(&m->m_RootOther->transform()), nullptr) << "a broken asset";
     EXPECT_EQ(log.Count(LogType::Error, "the player-info bar 'UI/Unit/PlayerInfo' could not be created"), 1);
 
     assets.Write("UI/Unit/PlayerInfo.prefab.json",
