@@ -524,7 +524,7 @@ Sampler SamplerOf(const Texture* texture) {
     s.pixels = texture->samplePixels();
     s.w = std::max(texture->width(), 1);
     s.h = std::max(texture->height(), 1);
-    s.repeat = texture->wrapMode == WrapMode::Repeat;
+    s.repeat = texture->wrapMode == TextureWrapMode::Repeat;
     return s;
 }
 

@@ -7,7 +7,7 @@
 namespace engine {
 
 enum class FilterMode { Point = 0, Bilinear = 1 };
-enum class WrapMode { Clamp = 0, Repeat = 1 };
+enum class TextureWrapMode { Clamp = 0, Repeat = 1 };
 
 // A picture that draws can sample: a Texture2D (pictures, CPU-written textures) or a RenderTexture.
 class Texture {
@@ -22,7 +22,7 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
 
     FilterMode filterMode = FilterMode::Bilinear;
-    WrapMode wrapMode = WrapMode::Clamp;
+    TextureWrapMode wrapMode = TextureWrapMode::Clamp;
 
     // The pixels that draws sample, row by row from the bottom row; width() * height() of them.
     virtual const Color32* samplePixels() const = 0;

@@ -40,9 +40,9 @@ void ReadSamplingSettings(AssetDatabase& db, std::string_view name, Texture2D& t
     }
     if (auto w = j.find("wrapMode"); w != j.end()) {
         if (*w == "Clamp")
-            texture.wrapMode = WrapMode::Clamp;
+            texture.wrapMode = TextureWrapMode::Clamp;
         else if (*w == "Repeat")
-            texture.wrapMode = WrapMode::Repeat;
+            texture.wrapMode = TextureWrapMode::Repeat;
         else
             ctx.Error("\"wrapMode\" is \"Clamp\" or \"Repeat\"");
     }

@@ -145,16 +145,16 @@ TEST(Rasterizer, SamplesTexelsByFilterAndWrap) {
     tex->Apply();
     struct Case {
         FilterMode filter;
-        WrapMode wrap;
+        TextureWrapMode wrap;
         float u0, u1;  // texture coordinates across 8 pixels
         std::array<int, 8> red;
     };
     const Case cases[] = {
-        {FilterMode::Point, WrapMode::Clamp, 0, 1, {0, 0, 0, 0, 255, 255, 255, 255}},
-        {FilterMode::Point, WrapMode::Repeat, 0, 2, {0, 0, 255, 255, 0, 0, 255, 255}},
-        {FilterMode::Point, WrapMode::Clamp, -1, 2, {0, 0, 0, 0, 255, 255, 255, 255}},
+        {FilterMode::Point, TextureWrapMode::Clamp, 0, 1, {0, 0, 0, 0, 255, 255, 255, 255}},
+        {FilterMode::Point, TextureWrapMode::Repeat, 0, 2, {0, 0, 255, 255, 0, 0, 255, 255}},
+        {FilterMode::Point, TextureWrapMode::Clamp, -1, 2, {0, 0, 0, 0, 255, 255, 255, 255}},
         // Bilinear: texel centres at u = 0.25 and 0.75, clamped beyond.
-        {FilterMode::Bilinear, WrapMode::Clamp, 0, 1, {0, 0, 32, 96, 159, 223, 255, 255}},
+        {FilterMode::Bilinear, TextureWrapMode::Clamp, 0, 1, {0, 0, 32, 96, 159, 223, 255, 255}},
     };
     for (const Case& c : cases) {
         tex->filterMode = c.filter;
