@@ -4,12 +4,16 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "ui/UIWindowBase.h"
 
 namespace engine {
 class Button;
+class Camera;
+class DrawContext;
 class Graphic;
 class Object;
+class RenderModule;
 class Routine;
 class Text;
 }  // namespace engine
@@ -54,10 +58,36 @@ public:
 
 protected:
     void SuperAwake() override;
+    void SuperDestroy() override;
+    // The figure is advanced and posed by the window (see DrawFigure).
+    void Update() override;
+    void LateUpdate() override;
 
 private:
+    // "itemPopup" k: 1 for a level skin, 2 for a progress skin.
+    int PopupKind() const { return isLevelSkin_ ? 1 : 2; }
+    // Types the localized line `key` into Label_Dialog, stopping a line still typing.
+    void TypeLine(const std::string& key);
+    engine::Routine TypeText(std::string text);
+    void ShowGain();
+    engine::Routine CloseLater();
+    // Our canvases draw UI graphics only: the figure is drawn by the window as an overlay of its own
+    // at the figure's sorting order, and its renderer is kept off the world cameras.
+    void SyncFigureOverlay();
+    void DropFigureOverlay();
+    void DrawFigure(engine::DrawContext& context);
+    engine::Camera* FigureCamera(int width, int height);
+
     std::shared_ptr<SkinConfig> skin_;
     bool isLevelSkin_ = false;
+    bool gained_ = false;
+    engine::RoutineHandle typing_;
+    engine::RoutineHandle action_;
+    engine::RoutineHandle autoClose_;
+    engine::RenderModule* overlayModule_ = nullptr;
+    int overlayId_ = 0;
+    int overlayOrder_ = 0;
+    engine::Ref<engine::Camera> figureCamera_;
 };
 
 }  // namespace rv
