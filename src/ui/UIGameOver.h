@@ -29,7 +29,7 @@ class SkinConfig;
 // stops game time while that advert shows.
 // Serialized: "Root_Win", "Root_Lose", "HintLightTrans", "LightEndTrans", "Label_Coin", "Label_MoreCoin",
 // "Label_CountDown", "Im_CountDown", "Label_SkinProgress", "Im_SkinProgress", "Btn_TimeScaleMask",
-// "Btn_Hint", "Btn_Skip", "Btn_MoreCoin" and the window fields.
+// "Btn_Hint", "Btn_Skip", "Btn_MoreCoin", "Im_SkinIcon" and the window fields.
 // Callable by name: every ButtonEvent_ handler and "Close".
 class UIGameOver : public UIWindowBase {
     RV_COMPONENT(UIGameOver, UIWindowBase)
@@ -91,6 +91,28 @@ public:
     void Close() override;
 
     void Update() override;
+
+private:
+    void OpenWin();
+    void OpenLose();
+    // Shows the skin-progress panel when the bar takes part and picks m_CurrentSkin; false when hidden.
+    bool ShowSkinPanel();
+    void ShowSkinProgress(int value);
+    void OpenSkinUnlock();
+    // Whether the player goes on to a villa window after a win.
+    void CheckPopWin();
+    void ShowCountDown();
+    void SetTimeScaleMask(bool shown);
+    engine::Routine Co_Coin();
+    engine::Routine Co_SkinProgress(int newProgress);
+    engine::Routine Co_HintLight();
+
+    // The round portrait of m_CurrentSkin in the skin-progress panel. Serialized: "Im_SkinIcon".
+    engine::Ref<engine::Image> Im_SkinIcon;
+    // The level whose result is shown.
+    std::shared_ptr<LevelConfig> level_;
+    float countDown_ = kCountDownSeconds;
+    bool countingDown_ = false;
 };
 
 }  // namespace rv
