@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/trace/Trace.h"
+#include "ui/UIGamePlay.h"
 
 namespace rv {
 
@@ -30,6 +31,11 @@ void GModeBase::End(const std::string& key) {
     // Taken out first: the callback may begin this mode again with a new one.
     FinishCallback onFinish = std::exchange(OnFinishEvent, nullptr);
     if (onFinish) onFinish(key);
+}
+
+void GModeBase::ShowHudTips() {
+    UIGamePlay* hud = UIGamePlay::Instance();
+    if (hud && !hud->closing()) hud->ShowTips();
 }
 
 void GModeBase::TestBegin() {

@@ -37,9 +37,8 @@ public:
     virtual void End(const std::string& key);
 
 protected:
-    // Asks the in-level HUD to show the level's tip. Nothing to ask yet: the in-level HUD does not
-    // exist so far; it will be called from here once it does.
-    virtual void ShowHudTips() {}
+    // Asks the open in-level HUD, if any, to show the level's tip.
+    virtual void ShowHudTips();
 
 private:
     // Begin without a callback, for trying a mode by hand.

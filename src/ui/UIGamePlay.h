@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "telemetry/LevelStartType.h"
 #include "ui/UIWindowBase.h"
 
@@ -10,11 +14,15 @@ namespace engine {
 class Button;
 class Image;
 class Object;
+class Prefab;
 class Text;
 class Transform;
 }  // namespace engine
 
 namespace rv {
+
+class GameManager;
+class SkinConfig;
 
 // The in-level HUD: starts the level's run, shows the level number, one point per stage and the
 // mechanic's tip, offers skip and hint (paid by rewarded videos) and replay, and on the level's end
@@ -72,6 +80,33 @@ public:
 protected:
     void SuperAwake() override;
     void SuperDestroy() override;
+
+private:
+    void OnLevelStart();
+    void OnLevelModeOver();
+    void OnGameOver(bool isWin);
+    void Listen(GameManager& manager);
+    void StopListening();
+    void CreateLevelPoints(int count);
+    void LayOutLevelPoints();
+    const engine::Prefab* LevelPointTemplate();
+    void ShowLevelTexts();
+    engine::Object* TipsPanel() const;
+    engine::Routine HideTipsLater();
+    // The level's skin when it is one the player does not own yet; null otherwise.
+    static std::shared_ptr<SkinConfig> UnownedLevelSkin();
+    static void OpenGameOver(bool win, bool firstClear);
+
+    engine::Ref<GameManager> manager_;
+    std::uint64_t levelStartConnection_ = 0;
+    std::uint64_t levelModeOverConnection_ = 0;
+    std::uint64_t gameOverConnection_ = 0;
+    std::vector<engine::Ref<engine::Object>> levelPoints_;
+    std::shared_ptr<engine::Prefab> pointTemplate_;
+    engine::RoutineHandle hideTips_;
+    bool templateLooked_ = false;
+    bool starting_ = false;
+    bool tipsPending_ = false;
 };
 
 }  // namespace rv

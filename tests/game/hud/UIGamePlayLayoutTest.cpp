@@ -1,0 +1,140 @@
+// The HUD's layout over a level in both languages: what it shows fits and stays apart, taps reach the
+// level where it has no buttons, and the drawn frame shows its art. RV_HUD_SHOTS=DIR keeps the frames.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/math/Rect.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/hud/HudFixture.h"
+#include "localization/LocalizationSetting.h"
+
+namespace rv {
+namespace {
+
+engine::Rect ScreenRect(const engine::Object& obj) {
+    auto* rect = obj.GetComponent<engine::RectTransform>();
+    engine::Canvas* canvas = engine::Canvas::Of(obj.transform());
+    if (!rect || !canvas) return {};
+    canvas->UpdateLayout();
+    const engine::Affine2D map = canvas->LocalToScreen(obj.transform());
+    const engine::Rect r = rect->rect();
+    const engine::Vector2 a = map.Apply({r.x, r.y});
+    const engine::Vector2 b = map.Apply({r.xMax(), r.yMax()});
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.xMax() <= outer.xMax() + 0.5f &&
+           inner.yMax() <= outer.yMax() + 0.5f;
+}
+
+class UIGamePlayLayoutTest : public hud_testing::HudFixture {
+protected:
+    engine::RenderModule* AddRendering() {
+        auto module = std::make_unique<engine::RenderModule>(harness->engine());
+        engine::RenderModule* raw = module.get();
+        harness->engine().AddModule(std::move(module));
+        return raw;
+    }
+};
+
+TEST_F(UIGamePlayLayoutTest, EveryPartFitsTheScreenApartFromTheOthersInBothLanguages) {
+    for (SystemLanguage language : {SystemLanguage::Chinese, SystemLanguage::English}) {
+        const std::string name = language == SystemLanguage::Chinese ? "chinese" : "english";
+        SCOPED_TRACE(name);
+        Fresh();
+        SettingAsset::SetCurrentLanguage(language);
+        engine::RenderModule* render = AddRendering();
+        Play(0);
+        UIGamePlay& hud = *Hud();
+
+        const engine::Rect screen{0, 0, 720, 1280};
+        const engine::Rect level = ScreenRect(hud.Label_Level->transform().parent()->gameObject());
+        const engine::Rect points = ScreenRect(hud.Root_LevelPoint->gameObject());
+        const engine::Rect tips = ScreenRect(*TipsPanel());
+        const std::vector<engine::Rect> buttons = {ScreenRect(hud.Btn_Replay->gameObject()),
+                                                   ScreenRect(hud.Btn_Hint->gameObject()),
+                                                   ScreenRect(hud.Btn_Skip->gameObject())};
+        const std::vector<engine::Rect> parts = {level, points, tips, buttons[0], buttons[1], buttons[2]};
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_TRUE(Inside(parts[i], screen)) << i;
+            for (std::size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(parts[i].Overlaps(parts[j])) << i << " " << j;
+        }
+        EXPECT_GT(level.center().y, tips.center().y) << "the number above the tip";
+        EXPECT_GT(tips.y, 640.0f) << "the tip stays in the top half, clear of the dialogue box";
+        EXPECT_TRUE(Inside(ScreenRect(hud.Im_Tips->gameObject()), tips));
+        EXPECT_TRUE(Inside(ScreenRect(hud.Label_Tips->gameObject()), tips));
+        EXPECT_FALSE(
+            ScreenRect(hud.Im_Tips->gameObject()).Overlaps(ScreenRect(hud.Label_Tips->gameObject())));
+
+        // Every mechanic's tip and a long level number fit their places.
+        engine::Text& tip = *hud.Label_Tips;
+        for (int mode = 1; mode <= 13; ++mode) {
+            tip.text = LocalizationSetting::GetString(std::to_string(3000 + mode));
+            const engine::TextLayout& layout = tip.layout();
+            EXPECT_FALSE(layout.overflowed()) << mode;
+            EXPECT_LE(layout.lineCount(), 2) << mode;
+            EXPECT_GE(layout.fontSize(), 24) << mode;
+        }
+        hud.Label_Level->text = language == SystemLanguage::Chinese ? "第188关" : "Level 188";
+        EXPECT_FALSE(hud.Label_Level->layout().overflowed());
+        EXPECT_EQ(hud.Label_Level->layout().lineCount(), 1);
+        harness->Step(3);
+        tip.text = LocalizationSetting::GetString("3001");
+        hud.Label_Level->text = language == SystemLanguage::Chinese ? "第1关" : "Level 1";
+
+        render->Render();
+        const engine::PixelImage frame = render->screen().ReadPixels();
+        // The replay button's mint face at its centre, the card's cream under the tip text's right end.
+        const engine::Vector2 replay = buttons[0].center();
+        const engine::Color32 face =
+            render->screen().GetPixel32(static_cast<int>(replay.x), static_cast<int>(replay.y));
+        EXPECT_GT(face.g, face.r + 20) << "mint";
+        const engine::Color32 card = render->screen().GetPixel32(static_cast<int>(tips.xMax() - 16),
+                                                                 static_cast<int>(tips.center().y));
+        EXPECT_GT(card.r, 240);
+        EXPECT_GT(card.g, 230);
+        if (const char* dir = std::getenv("RV_HUD_SHOTS")) {
+            std::string error;
+            EXPECT_TRUE(engine::ImageCodec::SavePng(std::filesystem::path(dir) / ("hud_" + name + ".png"),
+                                                    frame, error))
+                << error;
+            if (auto atlas = engine::Texture2D::Load(harness->engine().assets(), hud.m_Atlas)) {
+                engine::PixelImage sheet;
+                sheet.width = atlas->width();
+                sheet.height = atlas->height();
+                sheet.pixels.assign(atlas->pixelData().begin(), atlas->pixelData().end());
+                EXPECT_TRUE(
+                    engine::ImageCodec::SavePng(std::filesystem::path(dir) / "tips_icons.png", sheet, error));
+            }
+        }
+    }
+}
+
+TEST_F(UIGamePlayLayoutTest, TapsReachTheLevelThroughTheTipPanel) {
+    Play(0);
+    const engine::Rect tips = ScreenRect(*TipsPanel());
+    ASSERT_TRUE(Shown(TipsPanel()));
+    // The first mechanic moved under the tip panel: 100 pixels a unit, the screen's centre at the origin.
+    engine::Object* tap = harness->engine().world().Find("Tap1");
+    ASSERT_NE(tap, nullptr);
+    tap->transform().SetPosition(
+        {(tips.center().x - 360.0f) / 100.0f, (tips.center().y - 640.0f) / 100.0f, 0.0f});
+    Tap("Tap1");
+    EXPECT_EQ(harness->TraceEvents("mode_end").size(), 1u);
+    EXPECT_EQ(Points(), (std::vector<bool>{true, true, false}));
+}
+
+}  // namespace
+}  // namespace rv
