@@ -23,6 +23,7 @@
 #include "game/core/GameTestFixture.h"
 #include "level/GameManager.h"
 #include "level/LevelConfig.h"
+#include "level/LevelDataManager.h"
 #include "level/LevelSetting.h"
 #include "platform/ZephUtils.h"
 #include "shell/ShellEvents.h"
@@ -81,6 +82,7 @@ protected:
 
         engine::Object* app = harness->engine().world().CreateObject("ApplicationScene");
         harness->engine().world().DontDestroyOnLoad(app);
+        app->AddComponent<rv::LevelDataManager>();
         app->AddComponent<rv::SkinManager>();
         app->AddComponent<rv::RoomDataManager>();
         auto prefab = engine::Prefab::Load(db, rv::UIManager::kRootAssetName);
@@ -92,12 +94,11 @@ protected:
     }
 
     void TearDown() override {
-        // A prefab or catalogue fault shows here first. The player-info bar's asset comes from elsewhere,
-        // the tracking client is not started and a headless run has no folder for the share picture.
+        // A prefab or catalogue fault shows here first. The tracking client is not started and a headless
+        // run has no folder for the share picture.
         for (auto type : {engine::LogType::Error, engine::LogType::Warning, engine::LogType::Exception}) {
             for (const std::string& m : log.Messages(type)) {
-                const bool known = m.find("UI/Unit/PlayerInfo") != std::string::npos ||
-                                   m.find("KorvathHelper is not initialised") != std::string::npos ||
+                const bool known = m.find("KorvathHelper is not initialised") != std::string::npos ||
                                    m.find("GameShare: no persistent data folder") != std::string::npos;
                 if (!known) ADD_FAILURE() << m;
             }

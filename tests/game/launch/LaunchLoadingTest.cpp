@@ -92,8 +92,8 @@ TEST_F(LaunchLoadingTest, TheHandOverFollowsTheGameModeAndTheFirstPlay) {
         bool firstPlayDone;
         std::string scene;
         int frame;                   // of the load
-        LevelStartType start;        // after the load
-        const char* windowAskedFor;  // by the scene-load rule (the HUD and main menu have no assets yet)
+        LevelStartType start;        // the run's start kind, taken over by the HUD
+        const char* windowAskedFor;  // by the scene-load rule (the main menu has no asset yet)
         bool throughLoadingScreen;
     };
     const Case cases[] = {
@@ -133,17 +133,26 @@ TEST_F(LaunchLoadingTest, TheHandOverFollowsTheGameModeAndTheFirstPlay) {
         EXPECT_EQ(GameData::ABGameType(), c.mode) << what;
         ASSERT_TRUE(Stored(UILaunchLoading::kFirstPlayKey)) << what;
         EXPECT_EQ(Stored(UILaunchLoading::kFirstPlayKey)->i, 1) << what;
-        EXPECT_EQ(UIGamePlay::GameLevelStartType, c.start) << what;
+        const bool hud = c.windowAskedFor && std::string(c.windowAskedFor) == "GamePlay";
+        // The HUD takes the start kind over at its start and leaves None for the next run.
+        EXPECT_EQ(hud ? UIGamePlay::lastStartType : UIGamePlay::GameLevelStartType, c.start) << what;
+        EXPECT_EQ(UIGamePlay::GameLevelStartType, LevelStartType::None) << what;
+        bool preloadingOpened = false;
+        bool hudOpened = false;
+        for (const auto& e : harness->TraceEvents("window_open")) {
+            preloadingOpened |= e["window"] == "Preloading";
+            hudOpened |= e["window"] == "GamePlay";
+        }
+        EXPECT_EQ(hudOpened, hud) << what;
         if (c.scene != "HouseScene") {
             ASSERT_TRUE(GameManager::CurrentLevel) << what;
             EXPECT_EQ(GameManager::CurrentLevel->SceneName(), c.scene) << what;
-            EXPECT_EQ(log.Count(LogType::Error, std::string("no window asset 'UI/") + c.windowAskedFor + "'"),
-                      1)
-                << what;
+            if (!hud) {
+                EXPECT_EQ(log.Count(LogType::Error, std::string("no window asset 'UI/") + c.windowAskedFor + "'"),
+                          1)
+                    << what;
+            }
         }
-        bool preloadingOpened = false;
-        for (const auto& e : harness->TraceEvents("window_open"))
-            preloadingOpened |= e["window"] == "Preloading";
         EXPECT_EQ(preloadingOpened, c.throughLoadingScreen) << what;
         log.Clear();
     }
@@ -161,9 +170,11 @@ TEST_F(LaunchLoadingTest, AStartLevelGoesThereAsAFirstPlayInAnyMode) {
         const auto loaded = LoadOf("L0_1");
         ASSERT_TRUE(loaded) << static_cast<int>(mode);
         EXPECT_EQ((*loaded)["frame"], 192);
-        EXPECT_EQ(UIGamePlay::GameLevelStartType, LevelStartType::MainStart);
+        EXPECT_EQ(UIGamePlay::lastStartType, LevelStartType::MainStart) << "the HUD took the start kind over";
         EXPECT_FALSE(UILaunchLoading::StartLevelOverride) << "used once";
-        EXPECT_EQ(harness->TraceEvents("window_open").size(), 1u) << "only the launch window";
+        std::vector<std::string> opened;
+        for (const auto& e : harness->TraceEvents("window_open")) opened.push_back(e["window"]);
+        EXPECT_EQ(opened, (std::vector<std::string>{"LaunchLoading", "GamePlay"})) << "straight into the HUD";
     }
 }
 

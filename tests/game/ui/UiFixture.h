@@ -40,6 +40,7 @@ protected:
     static void ResetStatics() {
         rv::GameData::SetTestModeABType(rv::GameModeType::Mode_Default);
         rv::UIGamePlay::GameLevelStartType = rv::LevelStartType::None;
+        rv::UIGamePlay::lastStartType = rv::LevelStartType::None;
         rv::RoomSceneManager::CurrentOpenMode = rv::RoomSceneManager::EOpenMode::None;
         rv::GameManager::CurrentLevel.reset();
     }
