@@ -376,26 +376,10 @@ void AdsManager::OnAdsClick(int action) {
 void AdsManager::ShowNative(ENativeType type, const engine::RectTransform* tran, const engine::Transform* a,
                             const engine::Transform* b, const engine::Transform* c,
                             const std::string& titleFontColor) {
-    const std::string name = Name(EAdsType::native);
-    if (!ZephUtils::IsNetworkAvailable()) {
-        KorvathHelper::TrackADS(name, Action(EActionType::Fail), static_cast<int>(type),
-                                ADS_FAILED::NetworkNotReachable);
-        return;
+    if (ShowView(EAdsType::native, static_cast<int>(type), tran, a, b, c, titleFontColor)) {
+        m_NativeType = type;
+        b_NativeIsOpening = true;
     }
-    CrossPromoView* view = CrossPromoView::instance();
-    if (!view || !view->IsReady()) {
-        KorvathHelper::TrackADS(name, Action(EActionType::Fail), static_cast<int>(type), ADS_FAILED::NotReady);
-        return;
-    }
-    if (!tran || !a || !b || !c) {
-        engine::Debug::LogError("AdsManager.ShowNative: the placement or an anchor is missing");
-        return;
-    }
-    const ViewRect r = PlaceView(*tran, *a, *b, *c, false);
-    m_NativeType = type;
-    KorvathHelper::TrackADS(name, Action(EActionType::Play), static_cast<int>(type), ADS_FAILED::None);
-    view->Show(r.x, r.y, r.width, r.height, 0.0f, true, titleFontColor);
-    b_NativeIsOpening = true;
 }
 
 void AdsManager::HideNative() {
@@ -405,26 +389,35 @@ void AdsManager::HideNative() {
 
 void AdsManager::ShowCross(ECrossType type, const engine::RectTransform* tran, const engine::Transform* a,
                            const engine::Transform* b, const engine::Transform* c) {
-    const std::string name = Name(EAdsType::showCross);
+    if (ShowView(EAdsType::showCross, static_cast<int>(type), tran, a, b, c, {})) {
+        m_CrossType = type;
+        b_CrossIsOpening = true;
+    }
+}
+
+bool AdsManager::ShowView(EAdsType kind, int type, const engine::RectTransform* tran, const engine::Transform* a,
+                          const engine::Transform* b, const engine::Transform* c,
+                          const std::string& titleFontColor) {
+    const std::string name = Name(kind);
     if (!ZephUtils::IsNetworkAvailable()) {
-        KorvathHelper::TrackADS(name, Action(EActionType::Fail), static_cast<int>(type),
-                                ADS_FAILED::NetworkNotReachable);
-        return;
+        KorvathHelper::TrackADS(name, Action(EActionType::Fail), type, ADS_FAILED::NetworkNotReachable);
+        return false;
     }
     CrossPromoView* view = CrossPromoView::instance();
     if (!view || !view->IsReady()) {
-        KorvathHelper::TrackADS(name, Action(EActionType::Fail), static_cast<int>(type), ADS_FAILED::NotReady);
-        return;
+        KorvathHelper::TrackADS(name, Action(EActionType::Fail), type, ADS_FAILED::NotReady);
+        return false;
     }
     if (!tran || !a || !b || !c) {
-        engine::Debug::LogError("AdsManager.ShowCross: the placement or an anchor is missing");
-        return;
+        engine::Debug::LogError("AdsManager: the placement of the " + name + " view or an anchor is missing");
+        return false;
     }
-    const ViewRect r = PlaceView(*tran, *a, *b, *c, true);
-    m_CrossType = type;
-    KorvathHelper::TrackADS(name, Action(EActionType::Play), static_cast<int>(type), ADS_FAILED::None);
-    view->Show(r.x, r.y, r.width, r.height, r.rotation, false, {});
-    b_CrossIsOpening = true;
+    // The feed view stays upright; the cross-promotion view follows the placement's rotation.
+    const bool feed = kind == EAdsType::native;
+    const ViewRect r = PlaceView(*tran, *a, *b, *c, !feed);
+    KorvathHelper::TrackADS(name, Action(EActionType::Play), type, ADS_FAILED::None);
+    view->Show(r.x, r.y, r.width, r.height, feed ? 0.0f : r.rotation, feed, titleFontColor);
+    return true;
 }
 
 void AdsManager::HideCross() {

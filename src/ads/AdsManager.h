@@ -19,6 +19,7 @@ class Transform;
 namespace rv {
 
 enum class ADS_FAILED;
+enum class EAdsType;
 
 // The one way the game asks for adverts: the bottom banner, interstitials at named placements under
 // the level gate and the pacing gap, rewarded videos at named placements (the caller learns whether
@@ -90,6 +91,9 @@ private:
     static void OnFeedListStop();
     static void OnAdsClick(int action);
     static void FailInterstitial(ADS_FAILED reason, const std::function<void()>& onInsertClose);
+    // Places the native service's view; true when it was shown.
+    static bool ShowView(EAdsType kind, int type, const engine::RectTransform* tran, const engine::Transform* a,
+                         const engine::Transform* b, const engine::Transform* c, const std::string& titleFontColor);
 
     std::uint64_t sceneLoadedConnection_ = 0;
 };

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "localization/LocalizationSetting.h"
 #include "platform/Common.h"
+#include "ui/UIRowLayout.h"
 
 namespace rv {
 
@@ -270,23 +271,7 @@ engine::Object* UIBranchChoice::CreateChoiceButton(int index, const std::shared_
 void UIBranchChoice::LayOutChoices() {
     engine::Transform* row = Root_Choice.get();
     if (!row || List_Choice.empty()) return;
-    float width = 0.0f;
-    float y = 0.0f;
-    if (engine::Object* first = List_Choice.front().get()) {
-        if (auto* rect = first->GetComponent<engine::RectTransform>()) {
-            width = rect->rect().width;
-            y = rect->anchoredPosition().y;
-        }
-    }
-    const auto count = static_cast<float>(List_Choice.size());
-    const float total = count * width + (count - 1.0f) * m_Spacing;
-    for (std::size_t i = 0; i < List_Choice.size(); ++i) {
-        engine::Object* button = List_Choice[i].get();
-        auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
-        if (!rect) continue;
-        const float x = -0.5f * total + 0.5f * width + static_cast<float>(i) * (width + m_Spacing);
-        rect->SetAnchoredPosition({x, y});
-    }
+    const float total = UIRowLayout::Center(List_Choice, m_Spacing);
     // A row wider than its place is shrunk to fit.
     float room = total;
     if (auto* rowRect = row->gameObject().GetComponent<engine::RectTransform>()) room = rowRect->rect().width;

@@ -37,6 +37,7 @@
 #include "ui/UIGameOver.h"
 #include "ui/UIManager.h"
 #include "ui/UIPreloading.h"
+#include "ui/UIRowLayout.h"
 #include "ui/UISkinUnlock.h"
 
 namespace rv {
@@ -230,23 +231,7 @@ void UIGamePlay::CreateLevelPoints(int count) {
 }
 
 void UIGamePlay::LayOutLevelPoints() {
-    float width = 0.0f;
-    float y = 0.0f;
-    if (engine::Object* first = levelPoints_.empty() ? nullptr : levelPoints_.front().get()) {
-        if (auto* rect = first->GetComponent<engine::RectTransform>()) {
-            width = rect->rect().width;
-            y = rect->anchoredPosition().y;
-        }
-    }
-    const auto count = static_cast<float>(levelPoints_.size());
-    const float total = count * width + (count - 1.0f) * kPointSpacing;
-    for (std::size_t i = 0; i < levelPoints_.size(); ++i) {
-        engine::Object* obj = levelPoints_[i].get();
-        auto* rect = obj ? obj->GetComponent<engine::RectTransform>() : nullptr;
-        if (!rect) continue;
-        const float x = -0.5f * total + 0.5f * width + static_cast<float>(i) * (width + kPointSpacing);
-        rect->SetAnchoredPosition({x, y});
-    }
+    UIRowLayout::Center(levelPoints_, kPointSpacing);
 }
 
 // The template's entry in the window's own asset, found by its place among its siblings: a live object

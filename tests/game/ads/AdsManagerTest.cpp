@@ -12,10 +12,12 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/util/JsonUtil.h"
 #include "game/ui/UiFixture.h"
 #include "localization/LocalizationSetting.h"
+#include "platform/CrossPromoView.h"
 #include "telemetry/KRVBrokenNetworkLog.h"
 #include "telemetry/KorvathHelper.h"
 #include "ui/UIFloatingTips.h"
@@ -345,6 +347,51 @@ TEST_F(AdsManagerTest, InitTwiceSubscribesOnceAndTheSceneLoadHookRunsOnce) {
     ASSERT_TRUE(Engine().scenes().LoadSceneNow("Empty"));
     ASSERT_TRUE(Engine().scenes().LoadSceneNow("Empty"));
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(AdsManagerTest, TheNativeViewsShowOnlyWhenReachableAndReady) {
+    engine::Object* holder = Engine().world().CreateObject("CrossPromo");
+    holder->AddComponent<CrossPromoView>();
+    engine::Object* place = Engine().world().CreateObject("Placement", &UIManager::Instance()->m_RootOther->transform());
+    auto* rect = place->AddComponent<engine::RectTransform>();
+    rect->SetAnchoredPosition({0, 128});
+    const engine::Transform& anchor = place->transform();
+    const auto placement = static_cast<ENativeType>(0);
+    const auto cross = static_cast<ECrossType>(0);
+
+    shell->answers.network = false;
+    AdsManager::ShowNative(placement, rect, &anchor, &anchor, &anchor, "#ffffff");
+    EXPECT_EQ(TrackedAds().back(), (Tracked{"native", "3", "0", "NetworkNotReachable"}));
+    shell->answers.network = true;
+    shell->answers.crossPromoReady = false;
+    AdsManager::ShowCross(cross, rect, &anchor, &anchor, &anchor);
+    EXPECT_EQ(TrackedAds().back(), (Tracked{"showCross", "3", "0", "NotReady"}));
+    EXPECT_TRUE(shell->CallsNamed("ShowCrossPromo").empty());
+
+    shell->answers.crossPromoReady = true;
+    AdsManager::ShowNative(placement, rect, &anchor, &anchor, &anchor, "#ffffff");
+    ASSERT_EQ(shell->CallsNamed("ShowCrossPromo").size(), 1u);
+    const auto args = shell->CallsNamed("ShowCrossPromo")[0].args;
+    EXPECT_EQ(args[0], "0.5") << "the anchored x against the canvas width";
+    EXPECT_EQ(args[1], "0.1") << "the anchored y against the canvas height";
+    EXPECT_EQ(args[5], "true") << "the feed view";
+    EXPECT_EQ(args[6], "#ffffff");
+    EXPECT_TRUE(AdsManager::b_NativeIsOpening);
+    EXPECT_EQ(TrackedAds().back(), (Tracked{"native", "1", "0", ""}));
+
+    shell->events().OnFeedListStart.Raise();
+    EXPECT_TRUE(shell->CallsNamed("HideCrossPromo").empty()) << "our own feed view is open";
+    AdsManager::HideNative();
+    EXPECT_FALSE(AdsManager::b_NativeIsOpening);
+    shell->events().OnFeedListStart.Raise();
+    EXPECT_EQ(shell->CallsNamed("HideCrossPromo").size(), 2u) << "hidden by us, then for a feed list not ours";
+
+    AdsManager::ShowCross(cross, rect, &anchor, &anchor, &anchor);
+    ASSERT_EQ(shell->CallsNamed("ShowCrossPromo").size(), 2u);
+    EXPECT_EQ(shell->CallsNamed("ShowCrossPromo")[1].args[5], "false");
+    EXPECT_TRUE(AdsManager::b_CrossIsOpening);
+    AdsManager::HideCross();
+    EXPECT_FALSE(AdsManager::b_CrossIsOpening);
 }
 
 }  // namespace
