@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Utf8.h"
 #include "localization/LocalizationSetting.h"
 #include "platform/Common.h"
 #include "ui/UIRowLayout.h"
@@ -27,6 +28,11 @@ RV_REGISTER_TYPE(UIBranchChoice)
 
 namespace {
 
+engine::Object* FindDescendant(engine::Object& parent, std::string_view name) {
+    engine::Transform* found = parent.transform().FindDescendant(name);
+    return found ? &found->gameObject() : nullptr;
+}
+
 constexpr const char* kIconName = "Icon";
 constexpr const char* kButtonName = "Btn_Choice";
 constexpr const char* kButtonSound = "Common:button";
@@ -36,24 +42,6 @@ engine::Ref<UIBranchChoice>& InstanceRef() {
     return instance;
 }
 
-// Bytes of the UTF-8 character starting at `i`: a malformed byte counts as a character of its own.
-std::size_t CharacterLength(std::string_view text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t n = 1;
-    if (lead >= 0xF0 && lead < 0xF8) {
-        n = 4;
-    } else if (lead >= 0xE0) {
-        n = lead < 0xF0 ? 3 : 1;
-    } else if (lead >= 0xC0) {
-        n = 2;
-    }
-    if (i + n > text.size()) return 1;
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
-    }
-    return n;
-}
-
 void ShowPointer(const std::vector<engine::Ref<engine::Object>>& arrows, bool isLeft) {
     if (!arrows.empty() && arrows[0]) arrows[0]->SetActive(isLeft);
     if (arrows.size() > 1 && arrows[1]) arrows[1]->SetActive(!isLeft);
@@ -61,15 +49,6 @@ void ShowPointer(const std::vector<engine::Ref<engine::Object>>& arrows, bool is
 
 void SetActive(const engine::Ref<engine::Object>& obj, bool active) {
     if (obj) obj->SetActive(active);
-}
-
-engine::Object* FindChild(engine::Object& parent, std::string_view name) {
-    for (engine::Transform* child : parent.transform().children()) {
-        engine::Object& obj = child->gameObject();
-        if (obj.name() == name) return &obj;
-        if (engine::Object* found = FindChild(obj, name)) return found;
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -183,7 +162,7 @@ engine::Routine UIBranchChoice::ShowText(std::string text, engine::Ref<engine::T
                                          std::function<void()> onOver) {
     if (engine::Text* l = label.get()) l->text.clear();
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = CharacterLength(text, i);
+        const std::size_t n = engine::Utf8::CodePointLength(text, i);
         if (engine::Text* l = label.get()) l->text.append(text, i, n);
         i += n;
         co_await engine::WaitForSeconds(ShowTextSpeed);
@@ -251,7 +230,7 @@ engine::Object* UIBranchChoice::CreateChoiceButton(int index, const std::shared_
     }
     button->SetName(kButtonName + std::to_string(index));
     button->SetActive(true);
-    if (engine::Object* iconObj = FindChild(*button, kIconName)) {
+    if (engine::Object* iconObj = FindDescendant(*button, kIconName)) {
         auto* image = iconObj->GetComponent<engine::Image>();
         iconObj->SetActive(icon != nullptr && image != nullptr);
         if (image && icon) {

@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/view/Camera.h"
 #include "engine/view/ScreenState.h"
+#include "engine/util/Utf8.h"
 #include "localization/LocalizationSetting.h"
 #include "localization/LocalizatoinConfig.h"
 #include "platform/Common.h"
@@ -49,6 +50,11 @@ void UISkinUnlock::Describe(engine::TypeBuilder<UISkinUnlock>& b) {
 
 namespace {
 
+engine::Object* FindDescendant(engine::Object& parent, std::string_view name) {
+    engine::Transform* found = parent.transform().FindDescendant(name);
+    return found ? &found->gameObject() : nullptr;
+}
+
 constexpr const char* kButtonSound = "Common:button";
 // The text that shows the offered skin's name, found by name below the window.
 constexpr std::string_view kNameLabel = "Label_SkinName";
@@ -64,33 +70,6 @@ constexpr int kPopupVideoWatched = 2;
 void ButtonFeedback() {
     Common::PlaySoundEffect(kButtonSound);
     TUtility::Vibrate(1);
-}
-
-// Bytes of the UTF-8 code point starting at `i`; a malformed byte counts as one character.
-std::size_t CodePointLength(std::string_view text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t n = 1;
-    if (lead >= 0xF0 && lead < 0xF8) {
-        n = 4;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-        n = 3;
-    } else if (lead >= 0xC0 && lead < 0xE0) {
-        n = 2;
-    }
-    if (i + n > text.size()) return 1;
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
-    }
-    return n;
-}
-
-engine::Object* FindChild(engine::Object& parent, std::string_view name) {
-    for (engine::Transform* child : parent.transform().children()) {
-        engine::Object& obj = child->gameObject();
-        if (obj.name() == name) return &obj;
-        if (engine::Object* found = FindChild(obj, name)) return found;
-    }
-    return nullptr;
 }
 
 // Starts the window's own clip. The animation header cannot share a file with the render module's (both
@@ -159,7 +138,7 @@ void UISkinUnlock::Open(std::shared_ptr<SkinConfig> skin, bool isLevelSkin) {
     skin_ = std::move(skin);
     isLevelSkin_ = isLevelSkin;
 
-    if (engine::Object* label = FindChild(gameObject(), kNameLabel)) {
+    if (engine::Object* label = FindDescendant(gameObject(), kNameLabel)) {
         if (auto* text = label->GetComponent<engine::Text>()) {
             UseLanguageFont(*text);
             text->text = skin_->Name ? skin_->Name->GetTranslation() : skin_->Key();
@@ -202,7 +181,7 @@ engine::Routine UISkinUnlock::TypeText(std::string text) {
         l->text.clear();
     }
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = CodePointLength(text, i);
+        const std::size_t n = engine::Utf8::CodePointLength(text, i);
         if (engine::Text* l = label.get()) l->text.append(text, i, n);
         i += n;
         if (i < text.size()) co_await engine::WaitForSeconds(kTypeSeconds);

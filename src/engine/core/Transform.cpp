@@ -126,6 +126,14 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(cur);
 }
 
+Transform* Transform::FindDescendant(std::string_view name) const {
+    for (Transform* c : children_) {
+        if (c->owner_.name() == name) return c;
+        if (Transform* found = c->FindDescendant(name)) return found;
+    }
+    return nullptr;
+}
+
 void Transform::DetachFromParent() {
     if (!parent_) return;
     std::erase(parent_->children_, this);

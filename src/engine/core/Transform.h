@@ -69,6 +69,8 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     // A descendant by a path of names separated by '/', inactive ones included.
     Transform* Find(std::string_view path) const;
+    // The first descendant of that name at any depth (depth first, in child order), inactive ones included.
+    Transform* FindDescendant(std::string_view name) const;
 
     // Set whenever this transform or an ancestor moves; cleared by whoever reads it.
     bool hasChanged = false;
