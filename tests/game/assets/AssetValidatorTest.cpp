@@ -55,6 +55,13 @@ TEST(AssetValidatorTest, ACleanFolderReportsNothing) {
     EXPECT_EQ(o.out, "");
 }
 
+TEST(AssetValidatorTest, TheShippedAssetsReportNothing) {
+    TempDir run;
+    const auto r = RunProgram(ToolPath("AssetValidator"), {"--assets", RV_DEFAULT_ASSETS}, run.path());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+}
+
 TEST(AssetValidatorTest, EachKindOfFaultIsReportedWithItsFile) {
     struct Case {
         const char* what;
