@@ -151,7 +151,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::ScriptedInput> script;
     if (!o.input.empty()) {
         std::string error;
-        script = engine::ScriptedInput::FromFile(o.input, error);
+        // A level's solution script also names its catalogue position ("level"), for the tools.
+        script = engine::ScriptedInput::FromFile(o.input, error, {"level"});
         if (!script) return Fail(2, error);
     }
 

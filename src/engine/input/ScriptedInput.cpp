@@ -65,12 +65,13 @@ bool ParsePoint(const Json& v, ScriptedInput::Point& p, std::string& why) {
 }  // namespace
 
 bool ScriptedInput::Parse(const Json& doc, std::optional<std::string>& scene, std::vector<Step>& steps,
-                          std::string& error) {
+                          std::string& error, std::initializer_list<std::string_view> ignored) {
     const Json* list = &doc;
     scene.reset();
     if (doc.is_object()) {
         for (auto it = doc.begin(); it != doc.end(); ++it) {
-            if (it.key() != "scene" && it.key() != "steps") {
+            const bool skipped = std::find(ignored.begin(), ignored.end(), it.key()) != ignored.end();
+            if (it.key() != "scene" && it.key() != "steps" && !skipped) {
                 error = "unknown member \"" + it.key() + "\"";
                 return false;
             }
@@ -162,7 +163,8 @@ bool ScriptedInput::Parse(const Json& doc, std::optional<std::string>& scene, st
     return true;
 }
 
-std::unique_ptr<ScriptedInput> ScriptedInput::FromFile(const std::filesystem::path& file, std::string& error) {
+std::unique_ptr<ScriptedInput> ScriptedInput::FromFile(const std::filesystem::path& file, std::string& error,
+                                                       std::initializer_list<std::string_view> ignored) {
     Json doc;
     std::string why;
     if (!JsonUtil::ParseFile(file, doc, why)) {
@@ -171,7 +173,7 @@ std::unique_ptr<ScriptedInput> ScriptedInput::FromFile(const std::filesystem::pa
     }
     std::optional<std::string> scene;
     std::vector<Step> steps;
-    if (!Parse(doc, scene, steps, why)) {
+    if (!Parse(doc, scene, steps, why, ignored)) {
         error = "bad input script " + file.string() + ": " + why;
         return nullptr;
     }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -45,10 +47,12 @@ public:
         std::string text;  // typed text of a "text" step
     };
 
-    // Parses a script; false with one line naming the problem.
+    // Parses a script; false with one line naming the problem. Top-level members named in `ignored`
+    // (information for other tools) are accepted and not read.
     static bool Parse(const Json& doc, std::optional<std::string>& scene, std::vector<Step>& steps,
-                      std::string& error);
-    static std::unique_ptr<ScriptedInput> FromFile(const std::filesystem::path& file, std::string& error);
+                      std::string& error, std::initializer_list<std::string_view> ignored = {});
+    static std::unique_ptr<ScriptedInput> FromFile(const std::filesystem::path& file, std::string& error,
+                                                   std::initializer_list<std::string_view> ignored = {});
     ScriptedInput(std::optional<std::string> scene, std::vector<Step> steps);
     // Listens for the named scene's load; call before that scene loads (Poll does it otherwise).
     void Attach(Engine& engine);

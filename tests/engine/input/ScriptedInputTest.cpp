@@ -105,6 +105,19 @@ TEST(ScriptFormat, ProblemsAreOneLineNamingTheStep) {
     }
 }
 
+TEST(ScriptFormat, MembersTheCallerNamesAreAcceptedAndNotRead) {
+    TempDir dir;
+    const auto file = dir.Write("s.json", R"({"scene": "A", "level": 4, "steps": [{"t": 1, "tap": [1, 2]}]})");
+    std::string error;
+    EXPECT_EQ(ScriptedInput::FromFile(file, error), nullptr) << "unknown to the format itself";
+    EXPECT_NE(error.find("unknown member \"level\""), std::string::npos) << error;
+    error.clear();
+    EXPECT_NE(ScriptedInput::FromFile(file, error, {"level"}), nullptr) << error;
+    const auto other = dir.Write("t.json", R"({"level": 4, "speed": 2, "steps": []})");
+    EXPECT_EQ(ScriptedInput::FromFile(other, error, {"level"}), nullptr);
+    EXPECT_NE(error.find("unknown member \"speed\""), std::string::npos) << error;
+}
+
 TEST(ScriptFormat, FileErrorsNameTheFile) {
     TempDir dir;
     std::string error;
