@@ -266,29 +266,12 @@ const engine::Prefab* UIBranchChoice::ChoiceTemplate() {
         engine::Debug::LogError("UIBranchChoice: no choice button template (Obj_BtnChoice)");
         return nullptr;
     }
-    // The template's entry in the box's asset, found by its place among its siblings.
-    std::vector<std::size_t> place;
-    for (const engine::Transform* t = &source->transform(); t->parent(); t = t->parent()) {
-        place.push_back(static_cast<std::size_t>(t->GetSiblingIndex()));
-    }
-    std::reverse(place.begin(), place.end());
-    auto prefab = engine::Prefab::Load(gameObject().world().engine().assets(), kAssetName);
-    const engine::Json* entry = prefab ? &prefab->tree() : nullptr;
-    for (std::size_t index : place) {
-        if (!entry) break;
-        auto children = entry->find("children");
-        entry = children != entry->end() && children->is_array() && index < children->size()
-                    ? &(*children)[index]
-                    : nullptr;
-    }
-    if (!entry || entry->value("name", source->name()) != source->name()) {
-        engine::Debug::LogError("UIBranchChoice: the choice button template '" + source->name() +
-                                "' is not in '" + kAssetName + "'");
-        return nullptr;
-    }
+    const engine::Transform* root = &source->transform();
+    while (root->parent()) root = root->parent();
+    std::string error;
     choiceTemplate_ =
-        std::make_shared<engine::Prefab>(std::string(kAssetName) + "#" + source->name(),
-                                         std::make_unique<engine::Json>(*entry), prefab->file());
+        engine::Prefab::EntryOf(gameObject().world().engine().assets(), kAssetName, *root, *source, error);
+    if (!choiceTemplate_) engine::Debug::LogError("UIBranchChoice: the choice button template " + error);
     return choiceTemplate_.get();
 }
 

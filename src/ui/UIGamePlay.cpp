@@ -241,33 +241,10 @@ const engine::Prefab* UIGamePlay::LevelPointTemplate() {
     templateLooked_ = true;
     engine::Object* source = Obj_LevelPoint.get();
     if (!source) return nullptr;
-    std::vector<std::size_t> place;
-    const engine::Transform* t = &source->transform();
-    for (; t && t != &transform(); t = t->parent())
-        place.push_back(static_cast<std::size_t>(t->GetSiblingIndex()));
-    const std::string assetName = WindowAssetName(EUIName::GamePlay);
-    if (!t) {
-        engine::Debug::LogError("UIGamePlay: the stage point template '" + source->name() +
-                                "' is not inside the window");
-        return nullptr;
-    }
-    std::reverse(place.begin(), place.end());
-    auto prefab = engine::Prefab::Load(gameObject().world().engine().assets(), assetName);
-    const engine::Json* entry = prefab ? &prefab->tree() : nullptr;
-    for (std::size_t index : place) {
-        if (!entry) break;
-        auto children = entry->find("children");
-        entry = children != entry->end() && children->is_array() && index < children->size()
-                    ? &(*children)[index]
-                    : nullptr;
-    }
-    if (!entry || entry->value("name", source->name()) != source->name()) {
-        engine::Debug::LogError("UIGamePlay: the stage point template '" + source->name() + "' is not in '" +
-                                assetName + "'");
-        return nullptr;
-    }
-    pointTemplate_ = std::make_shared<engine::Prefab>(assetName + "#" + source->name(),
-                                                      std::make_unique<engine::Json>(*entry), prefab->file());
+    std::string error;
+    pointTemplate_ = engine::Prefab::EntryOf(gameObject().world().engine().assets(),
+                                             WindowAssetName(EUIName::GamePlay), transform(), *source, error);
+    if (!pointTemplate_) engine::Debug::LogError("UIGamePlay: the stage point template " + error);
     return pointTemplate_.get();
 }
 
