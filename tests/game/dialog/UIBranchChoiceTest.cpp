@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/UiScreen.h"
 
 namespace rv {
 namespace {
@@ -23,18 +24,7 @@ using dialog_testing::Strings;
 
 class UIBranchChoiceTest : public dialog_testing::DialogFixture {
 protected:
-    // The screen rectangle of a UI object.
-    static engine::Rect ScreenRect(const engine::Object& obj) {
-        auto* rect = obj.GetComponent<engine::RectTransform>();
-        engine::Canvas* canvas = engine::Canvas::Of(obj.transform());
-        if (!rect || !canvas) return {};
-        canvas->UpdateLayout();
-        const engine::Affine2D map = canvas->LocalToScreen(obj.transform());
-        const engine::Rect r = rect->rect();
-        const engine::Vector2 a = map.Apply({r.x, r.y});
-        const engine::Vector2 b = map.Apply({r.xMax(), r.yMax()});
-        return {a.x, a.y, b.x - a.x, b.y - a.y};
-    }
+    static engine::Rect ScreenRect(const engine::Object& obj) { return testing_support::ScreenRect(obj); }
     static bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
         return inner.x >= outer.x && inner.y >= outer.y && inner.xMax() <= outer.xMax() &&
                inner.yMax() <= outer.yMax();

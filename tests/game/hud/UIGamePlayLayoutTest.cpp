@@ -17,21 +17,12 @@
 #include "engine/ui/Text.h"
 #include "game/hud/HudFixture.h"
 #include "localization/LocalizationSetting.h"
+#include "support/UiScreen.h"
 
 namespace rv {
 namespace {
 
-engine::Rect ScreenRect(const engine::Object& obj) {
-    auto* rect = obj.GetComponent<engine::RectTransform>();
-    engine::Canvas* canvas = engine::Canvas::Of(obj.transform());
-    if (!rect || !canvas) return {};
-    canvas->UpdateLayout();
-    const engine::Affine2D map = canvas->LocalToScreen(obj.transform());
-    const engine::Rect r = rect->rect();
-    const engine::Vector2 a = map.Apply({r.x, r.y});
-    const engine::Vector2 b = map.Apply({r.xMax(), r.yMax()});
-    return {a.x, a.y, b.x - a.x, b.y - a.y};
-}
+using testing_support::ScreenRect;
 
 bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
     return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.xMax() <= outer.xMax() + 0.5f &&

@@ -19,6 +19,7 @@
 #include "localization/SettingAsset.h"
 #include "ui/PlayerInfoCurrency.h"
 #include "ui/PlayerInfoItem.h"
+#include "support/UiScreen.h"
 
 namespace rv {
 namespace {
@@ -30,16 +31,9 @@ struct PixelRect {
     int x0, y0, x1, y1;
 };
 PixelRect OnScreen(const engine::Object& obj) {
-    auto* rect = obj.GetComponent<engine::RectTransform>();
-    engine::Canvas* canvas = engine::Canvas::Of(obj.transform());
-    canvas->UpdateLayout();
-    const engine::Affine2D map = canvas->LocalToScreen(obj.transform());
-    const engine::Rect r = rect->rect();
-    const engine::Vector2 a = map.Apply({r.x, r.y});
-    const engine::Vector2 b = map.Apply({r.xMax(), r.yMax()});
-    return {static_cast<int>(std::floor(std::min(a.x, b.x))),
-            static_cast<int>(std::floor(std::min(a.y, b.y))), static_cast<int>(std::ceil(std::max(a.x, b.x))),
-            static_cast<int>(std::ceil(std::max(a.y, b.y)))};
+    const engine::Rect r = testing_support::ScreenRect(obj);
+    return {static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+            static_cast<int>(std::ceil(r.xMax())), static_cast<int>(std::ceil(r.yMax()))};
 }
 
 TEST_F(PlayerInfoTest, TheBarDrawsItsGoldCoinAndAReadableNumberInBothLanguages) {
