@@ -1,7 +1,6 @@
 #include "level/UIBranchChoice.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "core/TUtility.h"

@@ -1,5 +1,7 @@
 #include "localization/LocalizationSetting.h"
 
+#include <fmt/format.h>
+
 #include "core/LocalizationHook.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -46,6 +48,16 @@ std::string LocalizationSetting::GetString(std::string_view key) {
         return std::string(key);
     }
     return it->second->GetTranslation();
+}
+
+std::string LocalizationSetting::GetStringFormat(std::string_view key, int value) {
+    const std::string text = GetString(key);
+    try {
+        return fmt::format(fmt::runtime(text), value);
+    } catch (const fmt::format_error& e) {
+        engine::Debug::LogError("Text '" + text + "' is not a valid pattern: " + e.what());
+        return text;
+    }
 }
 
 std::shared_ptr<LocalizatoinConfig> LocalizationSetting::GetConfig(std::string_view txt) {

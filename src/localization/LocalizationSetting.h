@@ -38,6 +38,9 @@ public:
 
     // The entry's text in the current language; a missing key is logged and given back as the text.
     static std::string GetString(std::string_view key);
+    // That text with "{0}" replaced by `value`; a text that is not a valid pattern is logged and given
+    // back as it is.
+    static std::string GetStringFormat(std::string_view key, int value);
     // The first entry, in table order, whose Chinese or English text is `txt`; null for none.
     static std::shared_ptr<LocalizatoinConfig> GetConfig(std::string_view txt);
     // The font of the current language, "Font/" + ChineseFont or EnglishFont; loaded again when the

@@ -1,11 +1,8 @@
 #include "ui/UIGamePlay.h"
 
-#include <algorithm>
-#include <nlohmann/json.hpp>
 #include <string_view>
 #include <utility>
 
-#include <fmt/format.h>
 
 #include "ads/AdsManager.h"
 #include "core/GameData.h"
@@ -65,16 +62,6 @@ void SetActive(const engine::Ref<T>& ref, bool active) {
 
 void SetActive(engine::Object* obj, bool active) {
     if (obj) obj->SetActive(active);
-}
-
-// "{0}" in a localized text becomes `value`; a text that is not a valid pattern is used as it is.
-std::string FormatWith(const std::string& text, int value) {
-    try {
-        return fmt::format(fmt::runtime(text), value);
-    } catch (const fmt::format_error& e) {
-        engine::Debug::LogError("UIGamePlay: text '" + text + "' is not a valid pattern: " + e.what());
-        return text;
-    }
 }
 
 void PlayButtonFeedback() {
@@ -138,7 +125,7 @@ void UIGamePlay::Start() {
     if (!CurrentLevel())
         engine::Debug::LogError("UIGamePlay: no current level; its number and tip stay empty");
     if (engine::Text* label = Label_Level.get(); label && CurrentLevel())
-        label->text = FormatWith(LocalizationSetting::GetString(kLevelTextKey), CurrentLevel()->Index + 1);
+        label->text = LocalizationSetting::GetStringFormat(kLevelTextKey, CurrentLevel()->Index + 1);
     if (manager) manager->GameStart();
     ShowLevelTexts();
 

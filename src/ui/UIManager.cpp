@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <fmt/format.h>
-
 #include "core/ApplicationScene.h"
 #include "core/GameData.h"
 #include "core/GameSetting.h"
@@ -50,15 +48,6 @@ bool IsVillaMode(GameModeType mode) {
     return mode == GameModeType::Mode_B || mode == GameModeType::Mode_C;
 }
 
-// "{0}" in a localized text becomes `value`; a text that is not a valid pattern is used as it is.
-std::string FormatWith(const std::string& text, int value) {
-    try {
-        return fmt::format(fmt::runtime(text), value);
-    } catch (const fmt::format_error& e) {
-        engine::Debug::LogError("Text '" + text + "' is not a valid pattern: " + e.what());
-        return text;
-    }
-}
 }  // namespace
 
 void UIManager::Describe(engine::TypeBuilder<UIManager>& b) {
@@ -298,7 +287,7 @@ void UIManager::GameShare() {
             return;
         }
     }
-    const std::string text = FormatWith(LocalizationSetting::GetString(kShareTextKey), 0);
+    const std::string text = LocalizationSetting::GetStringFormat(kShareTextKey, 0);
     NCUtils::ShareMore(text, NCUtils::StoreLink(), picture);
 }
 
