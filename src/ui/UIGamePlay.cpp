@@ -3,7 +3,6 @@
 #include <string_view>
 #include <utility>
 
-
 #include "ads/AdsManager.h"
 #include "core/GameData.h"
 #include "core/TUtility.h"
