@@ -5,9 +5,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/LayerMask.h"
+#include "engine/math/Affine2D.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
-#include "engine/physics/Affine2D.h"
 
 class b2Body;
 class b2Fixture;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/LayerMask.h"
+#include "engine/math/Affine2D.h"
 #include "engine/math/Vector2.h"
-#include "engine/physics/Affine2D.h"
 #include "engine/physics/RaycastHit2D.h"
 
 class b2Body;
