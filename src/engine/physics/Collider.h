@@ -51,7 +51,8 @@ protected:
 
 private:
     friend class Physics3DWorld;
-    friend class ContactTracker3D;
+    template <class>
+    friend class ContactTracker;
 
     Physics3DWorld* world_ = nullptr;
     Rigidbody* host_ = nullptr;

@@ -69,7 +69,8 @@ protected:
 
 private:
     friend class Physics2DWorld;
-    friend class ContactTracker2D;
+    template <class>
+    friend class ContactTracker;
 
     // Owned by the world while the collider is in it.
     Physics2DWorld* world_ = nullptr;

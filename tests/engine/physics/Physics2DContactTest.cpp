@@ -15,6 +15,7 @@
 #include "engine/physics/ICollisionHandler2D.h"
 #include "engine/physics/ITriggerHandler2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/Physics2DWorld.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "support/EngineHarness.h"
@@ -354,5 +355,60 @@ TEST_F(Physics2DContacts, BecomingATriggerTurnsTheCollisionIntoATrigger) {
     EXPECT_TRUE(Physics2D::IsTouching(*Find("BallShape")->GetComponent<Collider2D>(),
                                       *Find("Floor")->GetComponent<Collider2D>()));
 }
+
+// A body switched off and on again before the next step takes its colliders back and keeps its place
+// and its contacts: no Exit, no second Enter.
+struct ReenableCase {
+    std::string name;
+    bool fromItsCallback;
+};
+void PrintTo(const ReenableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Physics2DReenable : public Physics2DContacts, public ::testing::WithParamInterface<ReenableCase> {};
+
+TEST_P(Physics2DReenable, BodyKeepsItsCollidersPlaceAndContacts) {
+    Floor();
+    Rigidbody2D* rb = Ball({0.0f, 0.5f, 0.0f});  // resting on the floor
+    auto* shape = Find("BallShape")->GetComponent<CircleCollider2D>();
+    auto* ballRec = Find("Ball")->AddComponent<Recorder>();
+    auto* floorRec = Find("Floor")->AddComponent<Recorder>();
+    h.StepSeconds(0.5);
+    ASSERT_EQ(ballRec->Edges(), (std::vector<std::string>{"CollisionEnter:Floor"}));
+    int toggles = 0;
+    auto toggle = [&] {
+        ++toggles;
+        rb->SetEnabled(false);
+        EXPECT_EQ(shape->attachedRigidbody(), nullptr) << "static while its body is off";
+        rb->SetEnabled(true);
+    };
+    if (GetParam().fromItsCallback) {
+        ballRec->react = [&](const std::string& heard, Collider2D*) {
+            if (heard == "CollisionStay" && toggles == 0) toggle();
+        };
+    } else {
+        toggle();
+    }
+    h.StepSeconds(0.5);
+
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(shape->attachedRigidbody(), rb);
+    EXPECT_EQ(rb->attachedColliderCount(), 1);
+    EXPECT_EQ(PhysicsModule::Of(h.engine()).world2D().bodyCount(), 1u);
+    EXPECT_EQ(ballRec->Edges(), (std::vector<std::string>{"CollisionEnter:Floor"}));
+    EXPECT_EQ(floorRec->Edges(), (std::vector<std::string>{"CollisionEnter:BallShape"}));
+    EXPECT_TRUE(Physics2D::IsTouching(*shape, *Find("Floor")->GetComponent<Collider2D>()));
+    EXPECT_NEAR(rb->transform().position().y, 0.5f, 0.03f);
+    // Still a dynamic body of its own: it falls once the floor goes.
+    Find("Floor")->SetActive(false);
+    h.StepSeconds(0.5);
+    EXPECT_LT(rb->transform().position().y, -0.3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, Physics2DReenable,
+                         ::testing::Values(ReenableCase{"BetweenSteps", false},
+                                           ReenableCase{"FromItsCallback", true}),
+                         [](const auto& tc) { return tc.param.name; });
 
 }  // namespace

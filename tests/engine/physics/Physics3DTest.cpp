@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -45,22 +46,33 @@ MeshData Grid(int n, Hole hole) {
     return m;
 }
 
+// Writes the enters and exits it hears as "Kind:otherObject" and counts the stays; `react` hears every
+// callback by kind.
 class Recorder3D : public Component, public ICollisionHandler, public ITriggerHandler {
 public:
     std::vector<std::string> log;
+    int stays = 0;
     Collision last;
+    std::function<void(const std::string&)> react;
+
     void OnCollisionEnter(const Collision& c) override {
         last = c;
-        log.push_back("CollisionEnter:" + c.collider->gameObject().name());
+        Note("CollisionEnter", *c.collider);
     }
-    void OnCollisionExit(const Collision& c) override {
-        log.push_back("CollisionExit:" + c.collider->gameObject().name());
+    void OnCollisionStay(const Collision&) override { Stay("CollisionStay"); }
+    void OnCollisionExit(const Collision& c) override { Note("CollisionExit", *c.collider); }
+    void OnTriggerEnter(Collider& other) override { Note("TriggerEnter", other); }
+    void OnTriggerStay(Collider&) override { Stay("TriggerStay"); }
+    void OnTriggerExit(Collider& other) override { Note("TriggerExit", other); }
+
+private:
+    void Note(const std::string& kind, Collider& other) {
+        log.push_back(kind + ":" + other.gameObject().name());
+        if (react) react(kind);
     }
-    void OnTriggerEnter(Collider& other) override {
-        log.push_back("TriggerEnter:" + other.gameObject().name());
-    }
-    void OnTriggerExit(Collider& other) override {
-        log.push_back("TriggerExit:" + other.gameObject().name());
+    void Stay(const std::string& kind) {
+        ++stays;
+        if (react) react(kind);
     }
 };
 
@@ -269,6 +281,65 @@ TEST_F(Physics3DQueries, OverlapFindsDynamicBodiesAndMeshes) {
     EXPECT_EQ(hit.collider->gameObject().name(), "Sand");
     EXPECT_NEAR(hit.point.y, -3.0f, 0.02f);
 }
+
+// A body switched off and on again before the next step takes its colliders back and keeps its place
+// and its contacts: no Exit, no second Enter.
+struct Reenable3DCase {
+    std::string name;
+    bool fromItsCallback;
+};
+void PrintTo(const Reenable3DCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Physics3DReenable : public Physics3D, public ::testing::WithParamInterface<Reenable3DCase> {};
+
+TEST_P(Physics3DReenable, BodyKeepsItsCollidersPlaceAndContacts) {
+    Object* floor = Make("Floor", {0.0f, -0.5f, 0.0f});
+    floor->AddComponent<BoxCollider>()->SetSize({10.0f, 1.0f, 10.0f});
+    auto* floorRec = floor->AddComponent<Recorder3D>();
+    Rigidbody* ball = Ball("Ball", {0.0f, 0.5f, 0.0f});  // resting on the floor
+    Object* child = world().CreateObject("Bump", &ball->transform());
+    child->transform().SetLocalPosition({0.0f, 0.5f, 0.0f});
+    auto* bump = child->AddComponent<SphereCollider>();
+    bump->SetRadius(0.2f);
+    auto* ballRec = ball->gameObject().AddComponent<Recorder3D>();
+    h.StepSeconds(0.5);
+    ASSERT_EQ(ballRec->log, (std::vector<std::string>{"CollisionEnter:Floor"}));
+    ASSERT_EQ(bump->attachedRigidbody(), ball);
+    int toggles = 0;
+    auto toggle = [&] {
+        ++toggles;
+        ball->SetEnabled(false);
+        EXPECT_EQ(bump->attachedRigidbody(), nullptr) << "static while its body is off";
+        ball->SetEnabled(true);
+    };
+    if (GetParam().fromItsCallback) {
+        ballRec->react = [&](const std::string& heard) {
+            if (heard == "CollisionStay" && toggles == 0) toggle();
+        };
+    } else {
+        toggle();
+    }
+    h.StepSeconds(0.5);
+
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(bump->attachedRigidbody(), ball);
+    EXPECT_EQ(ball->attachedColliders().size(), 2u);
+    EXPECT_EQ(PhysicsModule::Of(h.engine()).world3D().bodyCount(), 1u);
+    EXPECT_EQ(ballRec->log, (std::vector<std::string>{"CollisionEnter:Floor"}));
+    EXPECT_EQ(floorRec->log, (std::vector<std::string>{"CollisionEnter:Ball"}));
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(child->transform().position().y, 1.0f, 0.05f) << "the child rides on the body";
+    floor->SetActive(false);
+    h.StepSeconds(0.5);
+    EXPECT_LT(ball->transform().position().y, -0.3f) << "still a dynamic body of its own";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, Physics3DReenable,
+                         ::testing::Values(Reenable3DCase{"BetweenSteps", false},
+                                           Reenable3DCase{"FromItsCallback", true}),
+                         [](const auto& tc) { return tc.param.name; });
 
 TEST(Physics3DTeardown, EngineTornDownWithBodiesInTheWorld) {
     auto h = std::make_unique<EngineHarness>();
