@@ -48,7 +48,9 @@ template <class Traits>
 typename ContactTracker<Traits>::Event ContactTracker<Traits>::ExitOf(std::uint64_t key, const Pair& p) {
     Event e;
     e.key = key;
-    e.phase = Phase::Exit;
+    e.exit = true;
+    e.owedA = p.heardA;
+    e.owedB = p.heardB;
     e.a = p.a;
     e.b = p.b;
     e.trigger = p.trigger;
@@ -65,7 +67,7 @@ typename ContactTracker<Traits>::Touch ContactTracker<Traits>::Note(Collider& a,
     Pair& p = it->second;
     if (!inserted && p.stamp != stamp_ && p.trigger != trigger) {
         // A collider became a trigger (or stopped being one): the old kind of contact ends.
-        if (p.announced) events_.push_back(ExitOf(key, p));
+        if (p.heard()) events_.push_back(ExitOf(key, p));
         p = Pair{};
         inserted = true;
     }
@@ -80,8 +82,6 @@ typename ContactTracker<Traits>::Touch ContactTracker<Traits>::Note(Collider& a,
         p.event = events_.size();
         Event& e = events_.emplace_back();
         e.key = key;
-        // Enter until it has been sent (a nested step may have built events never sent).
-        e.phase = inserted || !p.announced ? Phase::Enter : Phase::Stay;
         e.a = p.a;
         e.b = p.b;
         e.trigger = p.trigger;
@@ -102,7 +102,7 @@ void ContactTracker<Traits>::EndPass() {
             ++it;
             continue;
         }
-        if (it->second.announced) events_.push_back(ExitOf(it->first, it->second));
+        if (it->second.heard()) events_.push_back(ExitOf(it->first, it->second));
         it = pairs_.erase(it);
     }
 }
@@ -126,25 +126,31 @@ void ContactTracker<Traits>::Dispatch() {
 
 template <class Traits>
 void ContactTracker<Traits>::Deliver(const Event& e) {
-    auto stillOn = [&] { return pairs_.contains(e.key) && Live(e.a.get()) && Live(e.b.get()); };
-    if (e.phase != Phase::Exit) {
-        if (!stillOn()) return;  // ended by a callback before its turn
-        if (e.phase == Phase::Enter) pairs_[e.key].announced = true;
+    if (e.exit) {
+        if (e.owedA) DeliverSide(e, true, Phase::Exit);
+        if (e.owedB) DeliverSide(e, false, Phase::Exit);
+        return;
     }
-    DeliverSide(e, true);
-    if (e.phase != Phase::Exit && !stillOn()) return;
-    DeliverSide(e, false);
+    for (const bool toA : {true, false}) {
+        // Ended by a callback before this side's turn (the pair is looked up again: callbacks change it).
+        auto it = pairs_.find(e.key);
+        if (it == pairs_.end() || !Live(e.a.get()) || !Live(e.b.get())) return;
+        bool& heard = toA ? it->second.heardA : it->second.heardB;
+        const Phase phase = heard ? Phase::Stay : Phase::Enter;
+        heard = true;
+        DeliverSide(e, toA, phase);
+    }
 }
 
 template <class Traits>
-void ContactTracker<Traits>::DeliverSide(const Event& e, bool toA) {
+void ContactTracker<Traits>::DeliverSide(const Event& e, bool toA, Phase phase) {
     using TriggerHandler = typename Traits::TriggerHandler;
     using CollisionHandler = typename Traits::CollisionHandler;
     const Ref<Collider>& selfRef = toA ? e.a : e.b;
     const Ref<Collider>& otherRef = toA ? e.b : e.a;
     Collider* self = selfRef.get();
-    if (!Live(self) || self == e.leaving || !otherRef) return;
-    const auto call = static_cast<std::size_t>(e.phase);
+    if (!Live(self) || !otherRef) return;
+    const auto call = static_cast<std::size_t>(phase);
     // Receivers may destroy either side: the pointers are read again before each call.
     if (e.trigger) {
         for (auto& r : Receivers<TriggerHandler>(*self)) {
@@ -182,9 +188,11 @@ void ContactTracker<Traits>::EndContactsOf(const Collider& c) {
             ++it;
             continue;
         }
-        if (p.announced) {
-            ended.push_back(ExitOf(it->first, p));
-            ended.back().leaving = &c;
+        if (p.heard()) {
+            // The side taken out hears nothing.
+            Event& e = ended.emplace_back(ExitOf(it->first, p));
+            if (p.a.get() == &c) e.owedA = false;
+            if (p.b.get() == &c) e.owedB = false;
         }
         it = pairs_.erase(it);
     }

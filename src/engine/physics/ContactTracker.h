@@ -15,8 +15,9 @@ namespace engine {
 // After each step the world reports its touching contacts (BeginPass, Note for each, EndPass).
 // Compared with the last pass they give Enter, Stay and Exit per pair of colliders, however many shapes
 // or manifolds a pair has. Dispatch sends the callbacks after the step, never from the solver; they may
-// change the world, end pairs or even step again. A collider leaving the world ends its pairs at once
-// (EndContactsOf): the other side hears Exit, the leaving side nothing.
+// change the world, end pairs or even step again. Each side of a pair hears Enter first, then Stay,
+// and Exit only after its Enter. A collider leaving the world ends its pairs at once (EndContactsOf):
+// the other side hears Exit, the leaving side nothing.
 template <class Traits>
 class ContactTracker {
 public:
@@ -43,16 +44,17 @@ protected:
         std::uint64_t stamp = 0;
         std::size_t event = 0;
         bool trigger = false;
-        bool announced = false;   // Enter was sent: an Exit is owed
+        bool heardA = false, heardB = false;  // the side was sent Enter: Stays follow, an Exit is owed
         Vector relativeVelocity;  // of b relative to a, where the world keeps one for the pair's life
+        bool heard() const { return heardA || heardB; }
     };
     struct Event {
         std::uint64_t key = 0;
-        Phase phase = Phase::Enter;
+        bool exit = false;  // the pair ended; else it touches (Enter to a side new to it, else Stay)
+        bool owedA = false, owedB = false;  // an exit's receivers: the sides that heard Enter and stay in
         Ref<Collider> a, b;
         bool trigger = false;
-        Vector relativeVelocity;            // of b relative to a
-        const Collider* leaving = nullptr;  // the side taken out, which hears nothing
+        Vector relativeVelocity;  // of b relative to a
         int pointCount = 0;
         std::array<Point, kMaxPoints> points{};  // normals point from b towards a
     };
@@ -79,7 +81,7 @@ protected:
 private:
     static Event ExitOf(std::uint64_t key, const Pair& p);
     void Deliver(const Event& e);
-    void DeliverSide(const Event& e, bool toA);
+    void DeliverSide(const Event& e, bool toA, Phase phase);
 
     std::unordered_map<std::uint64_t, Pair> pairs_;
     std::vector<Event> events_;

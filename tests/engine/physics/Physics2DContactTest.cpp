@@ -356,6 +356,50 @@ TEST_F(Physics2DContacts, BecomingATriggerTurnsTheCollisionIntoATrigger) {
                                       *Find("Floor")->GetComponent<Collider2D>()));
 }
 
+// A collider that takes itself out from a callback of its own contact hears no more; the other side
+// hears Exit only after an Enter, whichever of the two joined the world first (and so is called first).
+struct SelfRemovalCase {
+    std::string name;
+    bool ballFirst;
+    bool trigger;
+};
+void PrintTo(const SelfRemovalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Physics2DSelfRemoval : public Physics2DContacts,
+                             public ::testing::WithParamInterface<SelfRemovalCase> {};
+
+TEST_P(Physics2DSelfRemoval, LeavingSideHearsNoMoreAndTheOtherNoExitWithoutEnter) {
+    const SelfRemovalCase& sc = GetParam();
+    if (sc.ballFirst) Ball({0.0f, 2.0f, 0.0f});
+    Floor()->SetIsTrigger(sc.trigger);
+    if (!sc.ballFirst) Ball({0.0f, 2.0f, 0.0f});
+    const std::string kind = sc.trigger ? "Trigger" : "Collision";
+    auto* shape = Find("BallShape")->GetComponent<CircleCollider2D>();
+    auto* ballRec = Find("Ball")->AddComponent<Recorder>();
+    auto* floorRec = Find("Floor")->AddComponent<Recorder>();
+    ballRec->react = [&](const std::string& heard, Collider2D*) {
+        if (heard == kind + "Enter") shape->SetEnabled(false);
+    };
+    h.StepSeconds(1.5);
+
+    EXPECT_EQ(ballRec->log, (std::vector<std::string>{kind + "Enter:Floor"}));
+    const std::vector<std::string> floorHeard =
+        sc.ballFirst ? std::vector<std::string>{}
+                     : std::vector<std::string>{kind + "Enter:BallShape", kind + "Exit:BallShape"};
+    EXPECT_EQ(floorRec->log, floorHeard);
+    EXPECT_LT(Find("Ball")->transform().position().y, -1.0f) << "nothing holds the ball now";
+    EXPECT_EQ(PhysicsModule::Of(h.engine()).world2D().touchingPairCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, Physics2DSelfRemoval,
+                         ::testing::Values(SelfRemovalCase{"FloorFirst", false, false},
+                                           SelfRemovalCase{"BallFirst", true, false},
+                                           SelfRemovalCase{"FloorFirstTrigger", false, true},
+                                           SelfRemovalCase{"BallFirstTrigger", true, true}),
+                         [](const auto& tc) { return tc.param.name; });
+
 // A body switched off and on again before the next step takes its colliders back and keeps its place
 // and its contacts: no Exit, no second Enter.
 struct ReenableCase {

@@ -282,6 +282,55 @@ TEST_F(Physics3DQueries, OverlapFindsDynamicBodiesAndMeshes) {
     EXPECT_NEAR(hit.point.y, -3.0f, 0.02f);
 }
 
+// A collider that takes itself out from a callback of its own contact hears no more; the other side
+// hears Exit only after an Enter, whichever of the two joined the world first (and so is called first).
+struct SelfRemoval3DCase {
+    std::string name;
+    bool ballFirst;
+    bool trigger;
+};
+void PrintTo(const SelfRemoval3DCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Physics3DSelfRemoval : public Physics3D, public ::testing::WithParamInterface<SelfRemoval3DCase> {};
+
+TEST_P(Physics3DSelfRemoval, LeavingSideHearsNoMoreAndTheOtherNoExitWithoutEnter) {
+    const SelfRemoval3DCase& sc = GetParam();
+    auto floor = [&] {
+        auto* box = Make("Floor", {0.0f, -0.5f, 0.0f})->AddComponent<BoxCollider>();
+        box->SetSize({10.0f, 1.0f, 10.0f});
+        box->SetIsTrigger(sc.trigger);
+    };
+    if (!sc.ballFirst) floor();
+    Rigidbody* ball = Ball("Ball", {0.0f, 2.0f, 0.0f});
+    if (sc.ballFirst) floor();
+    const std::string kind = sc.trigger ? "Trigger" : "Collision";
+    auto* sphere = ball->gameObject().GetComponent<SphereCollider>();
+    auto* ballRec = ball->gameObject().AddComponent<Recorder3D>();
+    auto* floorRec = world().Find("Floor")->AddComponent<Recorder3D>();
+    ballRec->react = [&](const std::string& heard) {
+        if (heard == kind + "Enter") sphere->SetEnabled(false);
+    };
+    h.StepSeconds(1.5);
+
+    EXPECT_EQ(ballRec->log, (std::vector<std::string>{kind + "Enter:Floor"}));
+    EXPECT_EQ(ballRec->stays, 0);
+    const std::vector<std::string> floorHeard =
+        sc.ballFirst ? std::vector<std::string>{}
+                     : std::vector<std::string>{kind + "Enter:Ball", kind + "Exit:Ball"};
+    EXPECT_EQ(floorRec->log, floorHeard);
+    EXPECT_LT(ball->transform().position().y, -1.0f) << "nothing holds the ball now";
+    EXPECT_EQ(PhysicsModule::Of(h.engine()).world3D().touchingPairCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, Physics3DSelfRemoval,
+                         ::testing::Values(SelfRemoval3DCase{"FloorFirst", false, false},
+                                           SelfRemoval3DCase{"BallFirst", true, false},
+                                           SelfRemoval3DCase{"FloorFirstTrigger", false, true},
+                                           SelfRemoval3DCase{"BallFirstTrigger", true, true}),
+                         [](const auto& tc) { return tc.param.name; });
+
 // A body switched off and on again before the next step takes its colliders back and keeps its place
 // and its contacts: no Exit, no second Enter.
 struct Reenable3DCase {
