@@ -51,6 +51,8 @@ protected:
 
 private:
     friend class Physics3DWorld;
+    template <class, class, class>
+    friend class PhysicsRegistry;
     template <class>
     friend class ContactTracker;
 

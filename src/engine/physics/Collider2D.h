@@ -69,6 +69,8 @@ protected:
 
 private:
     friend class Physics2DWorld;
+    template <class, class, class>
+    friend class PhysicsRegistry;
     template <class>
     friend class ContactTracker;
 

@@ -21,11 +21,13 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/view/Camera.h"
 #include "support/EngineHarness.h"
+#include "support/LogCapture.h"
 
 namespace {
 
 using namespace engine;
 using testing_support::EngineHarness;
+using testing_support::LogCapture;
 
 // A flat grid of unit squares on y = 0 over x, z in [-n, n), leaving out the squares `hole` says.
 template <class Hole>
@@ -203,6 +205,30 @@ TEST_F(Physics3D, KinematicBodyIsMovedByCodeAndPushes) {
     }
     EXPECT_NEAR(paddle->transform().position().x, 0.0f, 1e-3f);
     EXPECT_GT(ball->transform().position().x, 0.9f) << "pushed away";
+}
+
+TEST_F(Physics3D, LayersThatIgnoreEachOtherDoNotTouch) {
+    constexpr int kGhost = 9;
+    Object* floor = Make("Floor", {0.0f, -0.5f, 0.0f});
+    floor->AddComponent<BoxCollider>()->SetSize({10.0f, 1.0f, 10.0f});
+    auto* floorRec = floor->AddComponent<Recorder3D>();
+    Rigidbody* ghost = Ball("Ghost", {-2.0f, 1.0f, 0.0f});
+    ghost->gameObject().SetLayer(kGhost);
+    Rigidbody* ball = Ball("Ball", {2.0f, 1.0f, 0.0f});
+    Physics::IgnoreLayerCollision(kGhost, LayerMask::kDefault);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(LayerMask::kDefault, kGhost));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kGhost, kGhost));
+    {
+        LogCapture log;
+        Physics::IgnoreLayerCollision(kGhost, LayerMask::kLayerCount);
+        EXPECT_EQ(log.Messages(LogType::Error),
+                  (std::vector<std::string>{"IgnoreLayerCollision: layers must be 0..31"}));
+    }
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kGhost, kGhost)) << "a bad pair changes nothing";
+    h.StepSeconds(1.5);
+    EXPECT_LT(ghost->transform().position().y, -1.0f) << "fell through the floor";
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+    EXPECT_EQ(floorRec->log, (std::vector<std::string>{"CollisionEnter:Ball"}));
 }
 
 class Physics3DQueries : public Physics3D {
