@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/math/Affine2D.h"
 #include "engine/math/Vector2.h"
-#include "engine/render/Affine2D.h"
 
 namespace skeleton {
 

@@ -1,7 +1,7 @@
 #include "support/UiScreen.h"
 
 #include "engine/core/Object.h"
-#include "engine/render/Affine2D.h"
+#include "engine/math/Affine2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 

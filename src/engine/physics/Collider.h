@@ -51,7 +51,10 @@ protected:
 
 private:
     friend class Physics3DWorld;
-    friend class ContactTracker3D;
+    template <class, class, class>
+    friend class PhysicsRegistry;
+    template <class>
+    friend class ContactTracker;
 
     Physics3DWorld* world_ = nullptr;
     Rigidbody* host_ = nullptr;

@@ -5,9 +5,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/LayerMask.h"
+#include "engine/math/Affine2D.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
-#include "engine/physics/Affine2D.h"
 
 class b2Body;
 class b2Fixture;
@@ -69,7 +69,10 @@ protected:
 
 private:
     friend class Physics2DWorld;
-    friend class ContactTracker2D;
+    template <class, class, class>
+    friend class PhysicsRegistry;
+    template <class>
+    friend class ContactTracker;
 
     // Owned by the world while the collider is in it.
     Physics2DWorld* world_ = nullptr;

@@ -25,7 +25,6 @@ using box2d::ToB2;
 namespace {
 
 constexpr float kMaxRayDistance = 100000.0f;
-constexpr std::uint32_t kAllLayers = 0xffffffffu;
 
 Collider2D* ColliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
@@ -52,17 +51,6 @@ b2BodyType ToB2(RigidbodyType2D t) {
             break;
     }
     return b2_dynamicBody;
-}
-
-// Swap-removes the entry at `slot`; `renumber` tells the moved entry its new slot.
-template <class T, class F>
-void RemoveAt(std::vector<T*>& list, int& slot, F renumber) {
-    if (slot < 0 || static_cast<std::size_t>(slot) >= list.size()) return;
-    const std::size_t i = static_cast<std::size_t>(slot);
-    list[i] = list.back();
-    renumber(*list[i], slot);
-    list.pop_back();
-    slot = -1;
 }
 
 // Collects fixtures that pass a test, one entry per collider.
@@ -136,24 +124,16 @@ Physics2DWorld::Physics2DWorld(Engine& engine)
     listener_ = std::make_unique<Listener>(*contacts_);
     world_->SetContactFilter(filter_.get());
     world_->SetContactListener(listener_.get());
-    matrix_.fill(kAllLayers);
 }
 
 Physics2DWorld::~Physics2DWorld() {
     // Components still in the world (an engine torn down without destroying its objects) forget it.
-    for (Collider2D* c : colliders_) {
-        c->world_ = nullptr;
-        c->host_ = nullptr;
+    for (Collider2D* c : registry_.colliders()) {
         c->body_ = nullptr;
         c->fixtures_.clear();
-        c->slot_ = -1;
     }
-    for (Rigidbody2D* rb : bodies_) {
-        rb->world_ = nullptr;
-        rb->body_ = nullptr;
-        rb->colliders_.clear();
-        rb->slot_ = -1;
-    }
+    for (Rigidbody2D* rb : registry_.bodies()) rb->body_ = nullptr;
+    registry_.ForgetAll();
     world_->SetContactListener(nullptr);
     world_->SetContactFilter(nullptr);
     world_.reset();
@@ -165,7 +145,7 @@ Vector2 Physics2DWorld::gravity() const {
 
 void Physics2DWorld::SetGravity(Vector2 g) {
     world_->SetGravity(ToB2(g));
-    for (Rigidbody2D* rb : bodies_) {
+    for (Rigidbody2D* rb : registry_.bodies()) {
         if (rb->body_->GetType() == b2_dynamicBody) rb->body_->SetAwake(true);
     }
 }
@@ -173,22 +153,9 @@ void Physics2DWorld::SetGravity(Vector2 g) {
 // ---- the collision matrix ----
 
 void Physics2DWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
-    if (layerA < 0 || layerA >= LayerMask::kLayerCount || layerB < 0 || layerB >= LayerMask::kLayerCount) {
-        Logger::Instance().Write(LogType::Error, "IgnoreLayerCollision: layers must be 0..31");
-        return;
-    }
-    auto set = [&](int a, int b) {
-        std::uint32_t& row = matrix_[static_cast<std::size_t>(a)];
-        if (ignore) {
-            row &= ~(1u << b);
-        } else {
-            row |= 1u << b;
-        }
-    };
-    set(layerA, layerB);
-    set(layerB, layerA);
+    if (!matrix_.SetIgnore(layerA, layerB, ignore)) return;
     // Existing contacts are filtered again in the next step.
-    for (Collider2D* c : colliders_) {
+    for (Collider2D* c : registry_.colliders()) {
         if (c->layer_ == layerA || c->layer_ == layerB) {
             for (b2Fixture* f : c->fixtures_) f->Refilter();
         }
@@ -200,14 +167,11 @@ bool Physics2DWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
 }
 
 bool Physics2DWorld::LayersCollide(int layerA, int layerB) const {
-    if (layerA < 0 || layerA >= LayerMask::kLayerCount || layerB < 0 || layerB >= LayerMask::kLayerCount)
-        return true;
-    return (matrix_[static_cast<std::size_t>(layerA)] >> layerB & 1u) != 0;
+    return matrix_.Collide(layerA, layerB);
 }
 
 int Physics2DWorld::GetLayerCollisionMask(int layer) const {
-    if (layer < 0 || layer >= LayerMask::kLayerCount) return 0;
-    return static_cast<int>(matrix_[static_cast<std::size_t>(layer)]);
+    return matrix_.MaskOf(layer);
 }
 
 void Physics2DWorld::SetLayerCollisionMask(int layer, int mask) {
@@ -244,15 +208,13 @@ void Physics2DWorld::AddBody(Rigidbody2D& rb) {
     def.enabled = rb.simulated_;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
     rb.body_ = world_->CreateBody(&def);
-    rb.world_ = this;
     rb.syncedPosition_ = pos;
     rb.syncedAngle_ = angle;
     rb.syncedAxis_ = axis;
-    rb.slot_ = static_cast<int>(bodies_.size());
-    bodies_.push_back(&rb);
+    registry_.Add(rb);
     // Colliders below that now have this body as their nearest one move onto it.
     for (Collider2D* c : rb.gameObject().GetComponentsInChildren<Collider2D>()) {
-        if (c->world_ == this && FindHost(*c) != c->host_) {
+        if (registry_.HostChanged(*c)) {
             Detach(*c);
             Attach(*c);
         }
@@ -265,26 +227,17 @@ void Physics2DWorld::RemoveBody(Rigidbody2D& rb) {
     rb.leaving_ = true;
     rb.velocity_ = FromB2(rb.body_->GetLinearVelocity());
     rb.angularVelocity_ = rb.body_->GetAngularVelocity() * box2d::kRadToDeg;
-    std::vector<Ref<Collider2D>> attached(rb.colliders_.begin(), rb.colliders_.end());
-    for (auto& ref : attached) {
-        Collider2D* c = ref.get();
-        if (!c || c->host_ != &rb) continue;
-        if (!c->isActiveAndEnabled()) {
-            // Going with its object: out of the world now rather than static for a moment.
-            RemoveCollider(*c, true);
-        } else {
-            Detach(*c);
-            Attach(*c);
-        }
-    }
+    Registry::ReleaseColliders(
+        rb, [&](Collider2D& c) { RemoveCollider(c, true); },
+        [&](Collider2D& c) {
+            Detach(c);
+            Attach(c);
+        });
     if (rb.body_) {
         world_->DestroyBody(rb.body_);
         rb.body_ = nullptr;
     }
-    RemoveAt(bodies_, rb.slot_, [](auto& o, int s) { o.slot_ = s; });
-    rb.colliders_.clear();
-    rb.world_ = nullptr;
-    rb.leaving_ = false;
+    registry_.Remove(rb);
     rb.movePosition_.reset();
     rb.moveAngle_.reset();
     rb.moving_ = false;
@@ -408,16 +361,6 @@ void Physics2DWorld::SyncBodyIn(Rigidbody2D& rb, float dt) {
 
 // ---- colliders ----
 
-Rigidbody2D* Physics2DWorld::FindHost(const Collider2D& c) const {
-    for (const Transform* t = &c.transform(); t; t = t->parent()) {
-        for (const auto& comp : t->gameObject().components()) {
-            auto* rb = dynamic_cast<Rigidbody2D*>(comp.get());
-            if (rb && rb->isActiveAndEnabled() && !rb->leaving_) return rb;
-        }
-    }
-    return nullptr;
-}
-
 Affine2D Physics2DWorld::ToBodyFrame(const Collider2D& c) const {
     const Affine2D local = Affine2D::FromMatrix(c.transform().localToWorldMatrix());
     if (c.host_) {
@@ -427,16 +370,6 @@ Affine2D Physics2DWorld::ToBodyFrame(const Collider2D& c) const {
     return Affine2D::InverseRigid(c.transform().position().xy(), AxisOf(c.transform())) * local;
 }
 
-bool Physics2DWorld::PathChanged(const Collider2D& c) const {
-    const Transform* t = &c.transform();
-    for (const Transform* step : c.path_) {
-        if (t != step) return true;
-        t = t->parent();
-    }
-    // The walk must end at the host's transform, or at the root for a static collider.
-    return c.host_ ? false : t != nullptr;
-}
-
 void Physics2DWorld::AddCollider(Collider2D& c) {
     if (c.world_) return;
     if (world_->IsLocked()) {
@@ -444,34 +377,23 @@ void Physics2DWorld::AddCollider(Collider2D& c) {
                                  "a Collider2D cannot join the world inside the physics step");
         return;
     }
-    c.world_ = this;
-    c.serial_ = nextSerial_++;
-    c.slot_ = static_cast<int>(colliders_.size());
-    colliders_.push_back(&c);
+    registry_.Add(c);
     Attach(c);
 }
 
 void Physics2DWorld::RemoveCollider(Collider2D& c, bool endContacts) {
     if (c.world_ != this) return;
     Detach(c);
-    RemoveAt(colliders_, c.slot_, [](auto& o, int s) { o.slot_ = s; });
-    c.world_ = nullptr;
+    registry_.Remove(c);
     if (endContacts) contacts_->EndContactsOf(c);
 }
 
 void Physics2DWorld::Attach(Collider2D& c) {
-    Rigidbody2D* host = FindHost(c);
+    Rigidbody2D* host = Registry::FindHost(c);
     if (host && !host->body_) AddBody(*host);  // its OnEnable has not come yet
     if (host && !host->body_) host = nullptr;
     if (c.body_) return;  // attached while its new body joined
-    c.host_ = host;
-    c.layer_ = c.gameObject().layer();
-    c.path_.clear();
-    const Transform* end = host ? &host->transform() : nullptr;
-    for (const Transform* t = &c.transform(); t; t = t->parent()) {
-        c.path_.push_back(t);
-        if (t == end) break;
-    }
+    Registry::Link(c, host);
     if (host) {
         c.body_ = host->body_;
         host->colliders_.push_back(&c);
@@ -499,8 +421,7 @@ void Physics2DWorld::Detach(Collider2D& c) {
         world_->DestroyBody(c.body_);
     }
     c.body_ = nullptr;
-    c.host_ = nullptr;
-    c.path_.clear();
+    Registry::Unlink(c);
 }
 
 void Physics2DWorld::CreateFixtures(Collider2D& c) {
@@ -548,7 +469,7 @@ void Physics2DWorld::RebuildCollider(Collider2D& c) {
         Logger::Instance().Write(LogType::Error, "a Collider2D cannot change inside the physics step");
         return;
     }
-    if (PathChanged(c) || FindHost(c) != c.host_) {
+    if (Registry::PathChanged(c) || Registry::FindHost(c) != c.host_) {
         Detach(c);
         Attach(c);
         return;
@@ -570,7 +491,7 @@ void Physics2DWorld::SyncColliderIn(Collider2D& c) {
         c.layer_ = layer;
         for (b2Fixture* f : c.fixtures_) f->Refilter();
     }
-    if (PathChanged(c)) {
+    if (Registry::PathChanged(c)) {
         Detach(c);
         Attach(c);
         return;
@@ -603,17 +524,23 @@ void Physics2DWorld::EndContactsOf(Collider2D& c) {
 // ---- the step ----
 
 void Physics2DWorld::SyncTransforms() {
-    for (std::size_t i = 0; i < bodies_.size(); ++i) SyncBodyIn(*bodies_[i], 0.0f);
-    for (std::size_t i = 0; i < colliders_.size(); ++i) SyncColliderIn(*colliders_[i]);
+    SyncIn(0.0f);
+}
+
+void Physics2DWorld::SyncIn(float dt) {
+    // By index: re-attaching a collider may add a body to the list.
+    const auto& bodies = registry_.bodies();
+    const auto& colliders = registry_.colliders();
+    for (std::size_t i = 0; i < bodies.size(); ++i) SyncBodyIn(*bodies[i], dt);
+    for (std::size_t i = 0; i < colliders.size(); ++i) SyncColliderIn(*colliders[i]);
 }
 
 void Physics2DWorld::Step(float dt) {
     if (inStep_ || world_->IsLocked() || dt <= 0.0f) return;
     inStep_ = true;
-    for (std::size_t i = 0; i < bodies_.size(); ++i) SyncBodyIn(*bodies_[i], dt);
-    for (std::size_t i = 0; i < colliders_.size(); ++i) SyncColliderIn(*colliders_[i]);
+    SyncIn(dt);
     world_->Step(dt, velocityIterations, positionIterations);
-    for (Rigidbody2D* rb : bodies_) {
+    for (Rigidbody2D* rb : registry_.bodies()) {
         b2Body* b = rb->body_;
         if (rb->moving_) {
             rb->moving_ = false;
@@ -645,8 +572,7 @@ bool Physics2DWorld::IsTouchingLayers(const Collider2D& c, int layerMask) const 
 // ---- queries ----
 
 bool Physics2DWorld::Accepts(const Collider2D& c, int layerMask) const {
-    if (!LayerMask(layerMask).Contains(c.gameObject().layer())) return false;
-    return queriesHitTriggers || !c.isTrigger_;
+    return Registry::Accepts(c, layerMask, queriesHitTriggers);
 }
 
 std::vector<RaycastHit2D> Physics2DWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance,

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "engine/core/LayerMask.h"
+#include "engine/math/Affine2D.h"
 #include "engine/math/Vector2.h"
-#include "engine/physics/Affine2D.h"
+#include "engine/physics/LayerCollisionMatrix.h"
+#include "engine/physics/PhysicsRegistry.h"
 #include "engine/physics/RaycastHit2D.h"
 
 class b2Body;
@@ -69,8 +68,8 @@ public:
     bool IsTouching(const Collider2D& a, const Collider2D& b) const;
     bool IsTouchingLayers(const Collider2D& c, int layerMask) const;
 
-    std::size_t bodyCount() const { return bodies_.size(); }
-    std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t bodyCount() const { return registry_.bodies().size(); }
+    std::size_t colliderCount() const { return registry_.colliders().size(); }
     // Pairs of colliders touching after the last step.
     std::size_t touchingPairCount() const;
 
@@ -97,22 +96,22 @@ private:
     void Detach(Collider2D& c);
     void CreateFixtures(Collider2D& c);
     void DestroyFixtures(Collider2D& c);
-    Rigidbody2D* FindHost(const Collider2D& c) const;
     Affine2D ToBodyFrame(const Collider2D& c) const;
-    bool PathChanged(const Collider2D& c) const;
+    // Pushes moved transforms into the bodies and colliders (and a body's MovePosition with a step).
+    void SyncIn(float dt);
     void SyncBodyIn(Rigidbody2D& rb, float dt);
     void SyncColliderIn(Collider2D& c);
     bool Accepts(const Collider2D& c, int layerMask) const;
+
+    using Registry = PhysicsRegistry<Physics2DWorld, Rigidbody2D, Collider2D>;
 
     Engine& engine_;
     std::unique_ptr<Filter> filter_;
     std::unique_ptr<Listener> listener_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactTracker2D> contacts_;
-    std::vector<Rigidbody2D*> bodies_;
-    std::vector<Collider2D*> colliders_;
-    std::array<std::uint32_t, LayerMask::kLayerCount> matrix_;
-    std::uint32_t nextSerial_ = 1;
+    Registry registry_{*this};
+    LayerCollisionMatrix matrix_;
     bool inStep_ = false;
 };
 

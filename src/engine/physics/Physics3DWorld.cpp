@@ -26,7 +26,6 @@ static_assert(sizeof(btScalar) == sizeof(float), "Bullet is expected in single p
 constexpr int kOwnedByCollider = 1;
 constexpr int kOwnedByBody = 2;
 constexpr float kMaxRayDistance = 100000.0f;
-constexpr std::uint32_t kAllLayers = 0xffffffffu;
 
 bool Moved(Vector3 a, Vector3 b) {
     const float eps = 1e-4f * std::max({1.0f, std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)});
@@ -35,17 +34,6 @@ bool Moved(Vector3 a, Vector3 b) {
 
 bool Turned(Quaternion a, Quaternion b) {
     return std::fabs(Quaternion::Dot(a, b)) < 1.0f - 1e-7f;
-}
-
-// Swap-removes the entry at `slot`; `renumber` tells the moved entry its new slot.
-template <class T, class F>
-void RemoveAt(std::vector<T*>& list, int& slot, F renumber) {
-    if (slot < 0 || static_cast<std::size_t>(slot) >= list.size()) return;
-    const std::size_t i = static_cast<std::size_t>(slot);
-    list[i] = list.back();
-    renumber(*list[i], slot);
-    list.pop_back();
-    slot = -1;
 }
 
 btTransform Offset(const btVector3& v) {
@@ -95,27 +83,23 @@ struct Physics3DWorld::Impl {
 };
 
 Physics3DWorld::Physics3DWorld(Engine& engine)
-    : engine_(engine), impl_(std::make_unique<Impl>(*this)), contacts_(std::make_unique<ContactTracker3D>()) {
-    matrix_.fill(kAllLayers);
-}
+    : engine_(engine),
+      impl_(std::make_unique<Impl>(*this)),
+      contacts_(std::make_unique<ContactTracker3D>()) {}
 
 Physics3DWorld::~Physics3DWorld() {
-    for (Collider* c : colliders_) {
+    // Components still in the world (an engine torn down without destroying its objects) forget it.
+    for (Collider* c : registry_.colliders()) {
         if (c->object_) impl_->world.removeCollisionObject(c->object_.get());
         c->object_.reset();
-        c->world_ = nullptr;
-        c->host_ = nullptr;
-        c->slot_ = -1;
     }
-    for (Rigidbody* rb : bodies_) {
+    for (Rigidbody* rb : registry_.bodies()) {
         impl_->world.removeRigidBody(rb->body_->body.get());
         rb->body_.reset();
-        rb->world_ = nullptr;
-        rb->colliders_.clear();
         rb->compound_.clear();
-        rb->slot_ = -1;
     }
-    for (Collider* c : colliders_) c->shape_.reset();
+    for (Collider* c : registry_.colliders()) c->shape_.reset();
+    registry_.ForgetAll();
 }
 
 Vector3 Physics3DWorld::gravity() const {
@@ -124,23 +108,14 @@ Vector3 Physics3DWorld::gravity() const {
 
 void Physics3DWorld::SetGravity(Vector3 g) {
     impl_->world.setGravity(ToBt(g));
-    for (Rigidbody* rb : bodies_) {
+    for (Rigidbody* rb : registry_.bodies()) {
         if (!rb->useGravity_) rb->body_->body->setGravity(btVector3(0, 0, 0));
         rb->body_->body->activate(true);
     }
 }
 
 void Physics3DWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
-    if (layerA < 0 || layerA >= LayerMask::kLayerCount || layerB < 0 || layerB >= LayerMask::kLayerCount) {
-        Logger::Instance().Write(LogType::Error, "IgnoreLayerCollision: layers must be 0..31");
-        return;
-    }
-    auto set = [&](int a, int b) {
-        std::uint32_t& row = matrix_[static_cast<std::size_t>(a)];
-        row = ignore ? (row & ~(1u << b)) : (row | 1u << b);
-    };
-    set(layerA, layerB);
-    set(layerB, layerA);
+    matrix_.SetIgnore(layerA, layerB, ignore);
 }
 
 bool Physics3DWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
@@ -148,9 +123,7 @@ bool Physics3DWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
 }
 
 bool Physics3DWorld::LayersCollide(int layerA, int layerB) const {
-    if (layerA < 0 || layerA >= LayerMask::kLayerCount || layerB < 0 || layerB >= LayerMask::kLayerCount)
-        return true;
-    return (matrix_[static_cast<std::size_t>(layerA)] >> layerB & 1u) != 0;
+    return matrix_.Collide(layerA, layerB);
 }
 
 Collider* Physics3DWorld::ColliderOf(const btCollisionObject* obj, int childIndex) const {
@@ -194,11 +167,10 @@ void Physics3DWorld::AddBody(Rigidbody& rb) {
     b.body->setUserIndex(kOwnedByBody);
     b.body->setLinearVelocity(ToBt(rb.velocity_));
     b.body->setAngularVelocity(ToBt(rb.angularVelocity_));
-    rb.world_ = this;
-    rb.slot_ = static_cast<int>(bodies_.size());
-    bodies_.push_back(&rb);
+    registry_.Add(rb);
+    // Colliders below that now have this body as their nearest one move onto it.
     for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>()) {
-        if (c->world_ == this && FindHost(*c) != c->host_) {
+        if (registry_.HostChanged(*c)) {
             Detach(*c);
             Attach(*c);
         }
@@ -213,23 +185,15 @@ void Physics3DWorld::RemoveBody(Rigidbody& rb) {
     rb.velocity_ = FromBt(body->getLinearVelocity());
     rb.angularVelocity_ = FromBt(body->getAngularVelocity());
     impl_->world.removeRigidBody(body);
-    std::vector<Ref<Collider>> attached(rb.colliders_.begin(), rb.colliders_.end());
-    for (auto& ref : attached) {
-        Collider* c = ref.get();
-        if (!c || c->host_ != &rb) continue;
-        if (!c->isActiveAndEnabled()) {
-            RemoveCollider(*c, true);
-        } else {
-            Detach(*c);
-            Attach(*c);
-        }
-    }
+    Registry::ReleaseColliders(
+        rb, [&](Collider& c) { RemoveCollider(c, true); },
+        [&](Collider& c) {
+            Detach(c);
+            Attach(c);
+        });
     rb.body_.reset();
-    RemoveAt(bodies_, rb.slot_, [](auto& o, int s) { o.slot_ = s; });
-    rb.colliders_.clear();
     rb.compound_.clear();
-    rb.world_ = nullptr;
-    rb.leaving_ = false;
+    registry_.Remove(rb);
 }
 
 void Physics3DWorld::RebuildBodyShape(Rigidbody& rb) {
@@ -333,16 +297,6 @@ void Physics3DWorld::SyncBodyIn(Rigidbody& rb, float dt) {
 
 // ---- colliders ----
 
-Rigidbody* Physics3DWorld::FindHost(const Collider& c) const {
-    for (const Transform* t = &c.transform(); t; t = t->parent()) {
-        for (const auto& comp : t->gameObject().components()) {
-            auto* rb = dynamic_cast<Rigidbody*>(comp.get());
-            if (rb && rb->isActiveAndEnabled() && !rb->leaving_) return rb;
-        }
-    }
-    return nullptr;
-}
-
 void Physics3DWorld::LocalPose(const Collider& c, Vector3& position, Quaternion& rotation) const {
     const Transform& t = c.transform();
     if (c.host_) {
@@ -356,45 +310,25 @@ void Physics3DWorld::LocalPose(const Collider& c, Vector3& position, Quaternion&
     }
 }
 
-bool Physics3DWorld::PathChanged(const Collider& c) const {
-    const Transform* t = &c.transform();
-    for (const Transform* step : c.path_) {
-        if (t != step) return true;
-        t = t->parent();
-    }
-    return c.host_ ? false : t != nullptr;
-}
-
 void Physics3DWorld::AddCollider(Collider& c) {
     if (c.world_) return;
-    c.world_ = this;
-    c.serial_ = nextSerial_++;
-    c.slot_ = static_cast<int>(colliders_.size());
-    colliders_.push_back(&c);
+    registry_.Add(c);
     Attach(c);
 }
 
 void Physics3DWorld::RemoveCollider(Collider& c, bool endContacts) {
     if (c.world_ != this) return;
     Detach(c);
-    RemoveAt(colliders_, c.slot_, [](auto& o, int s) { o.slot_ = s; });
-    c.world_ = nullptr;
+    registry_.Remove(c);
     if (endContacts) contacts_->EndContactsOf(c);
 }
 
 void Physics3DWorld::Attach(Collider& c) {
-    Rigidbody* host = FindHost(c);
-    if (host && !host->body_) AddBody(*host);
+    Rigidbody* host = Registry::FindHost(c);
+    if (host && !host->body_) AddBody(*host);  // its OnEnable has not come yet
     if (host && !host->body_) host = nullptr;
     if (c.shape_ || c.object_) return;  // attached while its new body joined
-    c.host_ = host;
-    c.layer_ = c.gameObject().layer();
-    c.path_.clear();
-    const Transform* end = host ? &host->transform() : nullptr;
-    for (const Transform* t = &c.transform(); t; t = t->parent()) {
-        c.path_.push_back(t);
-        if (t == end) break;
-    }
+    Registry::Link(c, host);
     c.scale_ = c.transform().lossyScale();
     c.shape_ = c.BuildShape(c.scale_);
     LocalPose(c, c.localPosition_, c.localRotation_);
@@ -422,8 +356,7 @@ void Physics3DWorld::Detach(Collider& c) {
     }
     DestroyOwnObject(c);
     c.shape_.reset();
-    c.host_ = nullptr;
-    c.path_.clear();
+    Registry::Unlink(c);
 }
 
 void Physics3DWorld::CreateOwnObject(Collider& c) {
@@ -466,7 +399,7 @@ void Physics3DWorld::PlaceOwnObject(Collider& c) {
 void Physics3DWorld::WakeAround(const btCollisionObject& obj) {
     btVector3 lo, hi;
     obj.getCollisionShape()->getAabb(obj.getWorldTransform(), lo, hi);
-    for (Rigidbody* rb : bodies_) {
+    for (Rigidbody* rb : registry_.bodies()) {
         btVector3 blo, bhi;
         rb->body_->body->getAabb(blo, bhi);
         if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) rb->body_->body->activate(true);
@@ -483,7 +416,7 @@ void Physics3DWorld::RebuildCollider(Collider& c) {
 }
 
 void Physics3DWorld::SyncColliderIn(Collider& c) {
-    if (PathChanged(c) || Moved(c.transform().lossyScale(), c.scale_)) {
+    if (Registry::PathChanged(c) || Moved(c.transform().lossyScale(), c.scale_)) {
         RebuildCollider(c);
         return;
     }
@@ -505,17 +438,23 @@ void Physics3DWorld::SyncColliderIn(Collider& c) {
 // ---- the step ----
 
 void Physics3DWorld::SyncTransforms() {
-    for (std::size_t i = 0; i < bodies_.size(); ++i) SyncBodyIn(*bodies_[i], 0.0f);
-    for (std::size_t i = 0; i < colliders_.size(); ++i) SyncColliderIn(*colliders_[i]);
+    SyncIn(0.0f);
+}
+
+void Physics3DWorld::SyncIn(float dt) {
+    // By index: re-attaching a collider may add a body to the list.
+    const auto& bodies = registry_.bodies();
+    const auto& colliders = registry_.colliders();
+    for (std::size_t i = 0; i < bodies.size(); ++i) SyncBodyIn(*bodies[i], dt);
+    for (std::size_t i = 0; i < colliders.size(); ++i) SyncColliderIn(*colliders[i]);
 }
 
 void Physics3DWorld::Step(float dt) {
     if (inStep_ || dt <= 0.0f) return;
     inStep_ = true;
-    for (std::size_t i = 0; i < bodies_.size(); ++i) SyncBodyIn(*bodies_[i], dt);
-    for (std::size_t i = 0; i < colliders_.size(); ++i) SyncColliderIn(*colliders_[i]);
+    SyncIn(dt);
     impl_->world.stepSimulation(dt, 0, dt);
-    for (Rigidbody* rb : bodies_) {
+    for (Rigidbody* rb : registry_.bodies()) {
         const btRigidBody* body = rb->body_->body.get();
         const btTransform& xf = body->getWorldTransform();
         if (Moved(FromBt(xf.getOrigin()), rb->syncedPosition_) ||
@@ -538,8 +477,7 @@ std::size_t Physics3DWorld::touchingPairCount() const {
 // ---- queries ----
 
 bool Physics3DWorld::Accepts(const Collider& c, int layerMask) const {
-    if (!LayerMask(layerMask).Contains(c.gameObject().layer())) return false;
-    return queriesHitTriggers || !c.isTrigger_;
+    return Registry::Accepts(c, layerMask, queriesHitTriggers);
 }
 
 namespace {

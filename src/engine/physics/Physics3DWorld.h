@@ -1,13 +1,12 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "engine/core/LayerMask.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/LayerCollisionMatrix.h"
+#include "engine/physics/PhysicsRegistry.h"
 #include "engine/physics/RaycastHit.h"
 
 class btCollisionObject;
@@ -50,8 +49,8 @@ public:
                                       int layerMask);
     std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask);
 
-    std::size_t bodyCount() const { return bodies_.size(); }
-    std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t bodyCount() const { return registry_.bodies().size(); }
+    std::size_t colliderCount() const { return registry_.colliders().size(); }
     std::size_t touchingPairCount() const;
 
     // Called by the components.
@@ -76,21 +75,21 @@ private:
     void CreateOwnObject(Collider& c);
     void DestroyOwnObject(Collider& c);
     void PlaceOwnObject(Collider& c);
-    Rigidbody* FindHost(const Collider& c) const;
     void LocalPose(const Collider& c, Vector3& position, Quaternion& rotation) const;
-    bool PathChanged(const Collider& c) const;
+    // Pushes moved transforms into the bodies and colliders (and a body's MovePosition with a step).
+    void SyncIn(float dt);
     void SyncBodyIn(Rigidbody& rb, float dt);
     void SyncColliderIn(Collider& c);
     void WakeAround(const btCollisionObject& obj);
     bool Accepts(const Collider& c, int layerMask) const;
 
+    using Registry = PhysicsRegistry<Physics3DWorld, Rigidbody, Collider>;
+
     Engine& engine_;
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<ContactTracker3D> contacts_;
-    std::vector<Rigidbody*> bodies_;
-    std::vector<Collider*> colliders_;
-    std::array<std::uint32_t, LayerMask::kLayerCount> matrix_;
-    std::uint32_t nextSerial_ = 1;
+    Registry registry_{*this};
+    LayerCollisionMatrix matrix_;
     bool inStep_ = false;
 };
 

@@ -65,6 +65,8 @@ public:
 
 private:
     friend class Physics3DWorld;
+    template <class, class, class>
+    friend class PhysicsRegistry;
 
     bool isKinematic_ = false;
     float mass_ = 1.0f;

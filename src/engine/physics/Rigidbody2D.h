@@ -86,6 +86,8 @@ public:
 
 private:
     friend class Physics2DWorld;
+    template <class, class, class>
+    friend class PhysicsRegistry;
 
     RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
     bool simulated_ = true;

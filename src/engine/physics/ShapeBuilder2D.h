@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
+#include "engine/math/Affine2D.h"
 #include "engine/math/Vector2.h"
-#include "engine/physics/Affine2D.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
+#include "engine/math/Affine2D.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
-#include "engine/render/Affine2D.h"
 #include "engine/render/BlendMode.h"
 #include "engine/render/DrawVertex.h"
 #include "engine/render/NineSlice.h"

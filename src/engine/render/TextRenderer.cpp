@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeBuilder.h"
-#include "engine/render/Affine2D.h"
+#include "engine/math/Affine2D.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Font.h"

@@ -7,9 +7,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/input/PointerEventData.h"
+#include "engine/math/Affine2D.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
-#include "engine/render/Affine2D.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Affine2D.h"
+#include "engine/math/Affine2D.h"
 
 namespace engine {
 

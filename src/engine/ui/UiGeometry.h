@@ -3,10 +3,10 @@
 #include <optional>
 #include <vector>
 
+#include "engine/math/Affine2D.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
-#include "engine/render/Affine2D.h"
 #include "engine/render/RectInt.h"
 
 namespace engine {

@@ -15,6 +15,7 @@
 #include "engine/physics/ICollisionHandler2D.h"
 #include "engine/physics/ITriggerHandler2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/Physics2DWorld.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "support/EngineHarness.h"
@@ -354,5 +355,104 @@ TEST_F(Physics2DContacts, BecomingATriggerTurnsTheCollisionIntoATrigger) {
     EXPECT_TRUE(Physics2D::IsTouching(*Find("BallShape")->GetComponent<Collider2D>(),
                                       *Find("Floor")->GetComponent<Collider2D>()));
 }
+
+// A collider that takes itself out from a callback of its own contact hears no more; the other side
+// hears Exit only after an Enter, whichever of the two joined the world first (and so is called first).
+struct SelfRemovalCase {
+    std::string name;
+    bool ballFirst;
+    bool trigger;
+};
+void PrintTo(const SelfRemovalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Physics2DSelfRemoval : public Physics2DContacts,
+                             public ::testing::WithParamInterface<SelfRemovalCase> {};
+
+TEST_P(Physics2DSelfRemoval, LeavingSideHearsNoMoreAndTheOtherNoExitWithoutEnter) {
+    const SelfRemovalCase& sc = GetParam();
+    if (sc.ballFirst) Ball({0.0f, 2.0f, 0.0f});
+    Floor()->SetIsTrigger(sc.trigger);
+    if (!sc.ballFirst) Ball({0.0f, 2.0f, 0.0f});
+    const std::string kind = sc.trigger ? "Trigger" : "Collision";
+    auto* shape = Find("BallShape")->GetComponent<CircleCollider2D>();
+    auto* ballRec = Find("Ball")->AddComponent<Recorder>();
+    auto* floorRec = Find("Floor")->AddComponent<Recorder>();
+    ballRec->react = [&](const std::string& heard, Collider2D*) {
+        if (heard == kind + "Enter") shape->SetEnabled(false);
+    };
+    h.StepSeconds(1.5);
+
+    EXPECT_EQ(ballRec->log, (std::vector<std::string>{kind + "Enter:Floor"}));
+    const std::vector<std::string> floorHeard =
+        sc.ballFirst ? std::vector<std::string>{}
+                     : std::vector<std::string>{kind + "Enter:BallShape", kind + "Exit:BallShape"};
+    EXPECT_EQ(floorRec->log, floorHeard);
+    EXPECT_LT(Find("Ball")->transform().position().y, -1.0f) << "nothing holds the ball now";
+    EXPECT_EQ(PhysicsModule::Of(h.engine()).world2D().touchingPairCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, Physics2DSelfRemoval,
+                         ::testing::Values(SelfRemovalCase{"FloorFirst", false, false},
+                                           SelfRemovalCase{"BallFirst", true, false},
+                                           SelfRemovalCase{"FloorFirstTrigger", false, true},
+                                           SelfRemovalCase{"BallFirstTrigger", true, true}),
+                         [](const auto& tc) { return tc.param.name; });
+
+// A body switched off and on again before the next step takes its colliders back and keeps its place
+// and its contacts: no Exit, no second Enter.
+struct ReenableCase {
+    std::string name;
+    bool fromItsCallback;
+};
+void PrintTo(const ReenableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Physics2DReenable : public Physics2DContacts, public ::testing::WithParamInterface<ReenableCase> {};
+
+TEST_P(Physics2DReenable, BodyKeepsItsCollidersPlaceAndContacts) {
+    Floor();
+    Rigidbody2D* rb = Ball({0.0f, 0.5f, 0.0f});  // resting on the floor
+    auto* shape = Find("BallShape")->GetComponent<CircleCollider2D>();
+    auto* ballRec = Find("Ball")->AddComponent<Recorder>();
+    auto* floorRec = Find("Floor")->AddComponent<Recorder>();
+    h.StepSeconds(0.5);
+    ASSERT_EQ(ballRec->Edges(), (std::vector<std::string>{"CollisionEnter:Floor"}));
+    int toggles = 0;
+    auto toggle = [&] {
+        ++toggles;
+        rb->SetEnabled(false);
+        EXPECT_EQ(shape->attachedRigidbody(), nullptr) << "static while its body is off";
+        rb->SetEnabled(true);
+    };
+    if (GetParam().fromItsCallback) {
+        ballRec->react = [&](const std::string& heard, Collider2D*) {
+            if (heard == "CollisionStay" && toggles == 0) toggle();
+        };
+    } else {
+        toggle();
+    }
+    h.StepSeconds(0.5);
+
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(shape->attachedRigidbody(), rb);
+    EXPECT_EQ(rb->attachedColliderCount(), 1);
+    EXPECT_EQ(PhysicsModule::Of(h.engine()).world2D().bodyCount(), 1u);
+    EXPECT_EQ(ballRec->Edges(), (std::vector<std::string>{"CollisionEnter:Floor"}));
+    EXPECT_EQ(floorRec->Edges(), (std::vector<std::string>{"CollisionEnter:BallShape"}));
+    EXPECT_TRUE(Physics2D::IsTouching(*shape, *Find("Floor")->GetComponent<Collider2D>()));
+    EXPECT_NEAR(rb->transform().position().y, 0.5f, 0.03f);
+    // Still a dynamic body of its own: it falls once the floor goes.
+    Find("Floor")->SetActive(false);
+    h.StepSeconds(0.5);
+    EXPECT_LT(rb->transform().position().y, -0.3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, Physics2DReenable,
+                         ::testing::Values(ReenableCase{"BetweenSteps", false},
+                                           ReenableCase{"FromItsCallback", true}),
+                         [](const auto& tc) { return tc.param.name; });
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,11 +21,13 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/view/Camera.h"
 #include "support/EngineHarness.h"
+#include "support/LogCapture.h"
 
 namespace {
 
 using namespace engine;
 using testing_support::EngineHarness;
+using testing_support::LogCapture;
 
 // A flat grid of unit squares on y = 0 over x, z in [-n, n), leaving out the squares `hole` says.
 template <class Hole>
@@ -45,22 +48,33 @@ MeshData Grid(int n, Hole hole) {
     return m;
 }
 
+// Writes the enters and exits it hears as "Kind:otherObject" and counts the stays; `react` hears every
+// callback by kind.
 class Recorder3D : public Component, public ICollisionHandler, public ITriggerHandler {
 public:
     std::vector<std::string> log;
+    int stays = 0;
     Collision last;
+    std::function<void(const std::string&)> react;
+
     void OnCollisionEnter(const Collision& c) override {
         last = c;
-        log.push_back("CollisionEnter:" + c.collider->gameObject().name());
+        Note("CollisionEnter", *c.collider);
     }
-    void OnCollisionExit(const Collision& c) override {
-        log.push_back("CollisionExit:" + c.collider->gameObject().name());
+    void OnCollisionStay(const Collision&) override { Stay("CollisionStay"); }
+    void OnCollisionExit(const Collision& c) override { Note("CollisionExit", *c.collider); }
+    void OnTriggerEnter(Collider& other) override { Note("TriggerEnter", other); }
+    void OnTriggerStay(Collider&) override { Stay("TriggerStay"); }
+    void OnTriggerExit(Collider& other) override { Note("TriggerExit", other); }
+
+private:
+    void Note(const std::string& kind, Collider& other) {
+        log.push_back(kind + ":" + other.gameObject().name());
+        if (react) react(kind);
     }
-    void OnTriggerEnter(Collider& other) override {
-        log.push_back("TriggerEnter:" + other.gameObject().name());
-    }
-    void OnTriggerExit(Collider& other) override {
-        log.push_back("TriggerExit:" + other.gameObject().name());
+    void Stay(const std::string& kind) {
+        ++stays;
+        if (react) react(kind);
     }
 };
 
@@ -193,6 +207,30 @@ TEST_F(Physics3D, KinematicBodyIsMovedByCodeAndPushes) {
     EXPECT_GT(ball->transform().position().x, 0.9f) << "pushed away";
 }
 
+TEST_F(Physics3D, LayersThatIgnoreEachOtherDoNotTouch) {
+    constexpr int kGhost = 9;
+    Object* floor = Make("Floor", {0.0f, -0.5f, 0.0f});
+    floor->AddComponent<BoxCollider>()->SetSize({10.0f, 1.0f, 10.0f});
+    auto* floorRec = floor->AddComponent<Recorder3D>();
+    Rigidbody* ghost = Ball("Ghost", {-2.0f, 1.0f, 0.0f});
+    ghost->gameObject().SetLayer(kGhost);
+    Rigidbody* ball = Ball("Ball", {2.0f, 1.0f, 0.0f});
+    Physics::IgnoreLayerCollision(kGhost, LayerMask::kDefault);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(LayerMask::kDefault, kGhost));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kGhost, kGhost));
+    {
+        LogCapture log;
+        Physics::IgnoreLayerCollision(kGhost, LayerMask::kLayerCount);
+        EXPECT_EQ(log.Messages(LogType::Error),
+                  (std::vector<std::string>{"IgnoreLayerCollision: layers must be 0..31"}));
+    }
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kGhost, kGhost)) << "a bad pair changes nothing";
+    h.StepSeconds(1.5);
+    EXPECT_LT(ghost->transform().position().y, -1.0f) << "fell through the floor";
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+    EXPECT_EQ(floorRec->log, (std::vector<std::string>{"CollisionEnter:Ball"}));
+}
+
 class Physics3DQueries : public Physics3D {
 protected:
     void SetUp() override {
@@ -269,6 +307,114 @@ TEST_F(Physics3DQueries, OverlapFindsDynamicBodiesAndMeshes) {
     EXPECT_EQ(hit.collider->gameObject().name(), "Sand");
     EXPECT_NEAR(hit.point.y, -3.0f, 0.02f);
 }
+
+// A collider that takes itself out from a callback of its own contact hears no more; the other side
+// hears Exit only after an Enter, whichever of the two joined the world first (and so is called first).
+struct SelfRemoval3DCase {
+    std::string name;
+    bool ballFirst;
+    bool trigger;
+};
+void PrintTo(const SelfRemoval3DCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Physics3DSelfRemoval : public Physics3D, public ::testing::WithParamInterface<SelfRemoval3DCase> {};
+
+TEST_P(Physics3DSelfRemoval, LeavingSideHearsNoMoreAndTheOtherNoExitWithoutEnter) {
+    const SelfRemoval3DCase& sc = GetParam();
+    auto floor = [&] {
+        auto* box = Make("Floor", {0.0f, -0.5f, 0.0f})->AddComponent<BoxCollider>();
+        box->SetSize({10.0f, 1.0f, 10.0f});
+        box->SetIsTrigger(sc.trigger);
+    };
+    if (!sc.ballFirst) floor();
+    Rigidbody* ball = Ball("Ball", {0.0f, 2.0f, 0.0f});
+    if (sc.ballFirst) floor();
+    const std::string kind = sc.trigger ? "Trigger" : "Collision";
+    auto* sphere = ball->gameObject().GetComponent<SphereCollider>();
+    auto* ballRec = ball->gameObject().AddComponent<Recorder3D>();
+    auto* floorRec = world().Find("Floor")->AddComponent<Recorder3D>();
+    ballRec->react = [&](const std::string& heard) {
+        if (heard == kind + "Enter") sphere->SetEnabled(false);
+    };
+    h.StepSeconds(1.5);
+
+    EXPECT_EQ(ballRec->log, (std::vector<std::string>{kind + "Enter:Floor"}));
+    EXPECT_EQ(ballRec->stays, 0);
+    const std::vector<std::string> floorHeard =
+        sc.ballFirst ? std::vector<std::string>{}
+                     : std::vector<std::string>{kind + "Enter:Ball", kind + "Exit:Ball"};
+    EXPECT_EQ(floorRec->log, floorHeard);
+    EXPECT_LT(ball->transform().position().y, -1.0f) << "nothing holds the ball now";
+    EXPECT_EQ(PhysicsModule::Of(h.engine()).world3D().touchingPairCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, Physics3DSelfRemoval,
+                         ::testing::Values(SelfRemoval3DCase{"FloorFirst", false, false},
+                                           SelfRemoval3DCase{"BallFirst", true, false},
+                                           SelfRemoval3DCase{"FloorFirstTrigger", false, true},
+                                           SelfRemoval3DCase{"BallFirstTrigger", true, true}),
+                         [](const auto& tc) { return tc.param.name; });
+
+// A body switched off and on again before the next step takes its colliders back and keeps its place
+// and its contacts: no Exit, no second Enter.
+struct Reenable3DCase {
+    std::string name;
+    bool fromItsCallback;
+};
+void PrintTo(const Reenable3DCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Physics3DReenable : public Physics3D, public ::testing::WithParamInterface<Reenable3DCase> {};
+
+TEST_P(Physics3DReenable, BodyKeepsItsCollidersPlaceAndContacts) {
+    Object* floor = Make("Floor", {0.0f, -0.5f, 0.0f});
+    floor->AddComponent<BoxCollider>()->SetSize({10.0f, 1.0f, 10.0f});
+    auto* floorRec = floor->AddComponent<Recorder3D>();
+    Rigidbody* ball = Ball("Ball", {0.0f, 0.5f, 0.0f});  // resting on the floor
+    Object* child = world().CreateObject("Bump", &ball->transform());
+    child->transform().SetLocalPosition({0.0f, 0.5f, 0.0f});
+    auto* bump = child->AddComponent<SphereCollider>();
+    bump->SetRadius(0.2f);
+    auto* ballRec = ball->gameObject().AddComponent<Recorder3D>();
+    h.StepSeconds(0.5);
+    ASSERT_EQ(ballRec->log, (std::vector<std::string>{"CollisionEnter:Floor"}));
+    ASSERT_EQ(bump->attachedRigidbody(), ball);
+    int toggles = 0;
+    auto toggle = [&] {
+        ++toggles;
+        ball->SetEnabled(false);
+        EXPECT_EQ(bump->attachedRigidbody(), nullptr) << "static while its body is off";
+        ball->SetEnabled(true);
+    };
+    if (GetParam().fromItsCallback) {
+        ballRec->react = [&](const std::string& heard) {
+            if (heard == "CollisionStay" && toggles == 0) toggle();
+        };
+    } else {
+        toggle();
+    }
+    h.StepSeconds(0.5);
+
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(bump->attachedRigidbody(), ball);
+    EXPECT_EQ(ball->attachedColliders().size(), 2u);
+    EXPECT_EQ(PhysicsModule::Of(h.engine()).world3D().bodyCount(), 1u);
+    EXPECT_EQ(ballRec->log, (std::vector<std::string>{"CollisionEnter:Floor"}));
+    EXPECT_EQ(floorRec->log, (std::vector<std::string>{"CollisionEnter:Ball"}));
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(child->transform().position().y, 1.0f, 0.05f) << "the child rides on the body";
+    floor->SetActive(false);
+    h.StepSeconds(0.5);
+    EXPECT_LT(ball->transform().position().y, -0.3f) << "still a dynamic body of its own";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, Physics3DReenable,
+                         ::testing::Values(Reenable3DCase{"BetweenSteps", false},
+                                           Reenable3DCase{"FromItsCallback", true}),
+                         [](const auto& tc) { return tc.param.name; });
 
 TEST(Physics3DTeardown, EngineTornDownWithBodiesInTheWorld) {
     auto h = std::make_unique<EngineHarness>();
