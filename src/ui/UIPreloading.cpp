@@ -49,7 +49,10 @@ void UIPreloading::OpenMainScene() {
 }
 
 void UIPreloading::SetAlpha0() {
-    if (engine::CanvasGroup* group = m_CanvasGroup.get()) group->alpha = 0.0f;
+    if (engine::CanvasGroup* group = m_CanvasGroup.get()) {
+        group->alpha = 0.0f;
+        group->blocksRaycasts = false;  // it covers nothing
+    }
 }
 
 std::shared_ptr<LevelConfig> UIPreloading::CurrentLevel() {

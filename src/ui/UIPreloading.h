@@ -42,7 +42,7 @@ public:
     void OpenLevel(std::shared_ptr<LevelConfig> nextConfig);
     // Loads the villa scene.
     void OpenMainScene();
-    // Makes the whole window invisible; closing it then takes no fade.
+    // Makes the whole window invisible and lets taps through; closing it then takes no fade.
     void SetAlpha0();
     // The fade, then the window's close. The window leaves the window list at once.
     void Close() override;

@@ -234,6 +234,7 @@ TEST_F(UIPreloadingTest, AnInvisibleLoadingScreenDisappearsAtOnce) {
     UIPreloading* loading = Open([](UIPreloading& l) { l.SetAlpha0(); });
     engine::Ref<UIPreloading> window(loading);
     EXPECT_EQ(loading->m_CanvasGroup->alpha, 0.0f);
+    EXPECT_FALSE(loading->m_CanvasGroup->blocksRaycasts) << "what shows nothing takes no taps";
     Step();
     loading->Close();
     Step();
