@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
     app.add_option("--scene", o.scene, "Start in this scene (development)");
     app.add_option("--level", o.level, "Hand over to catalogue position N after start-up, as a first play");
-    app.add_option("--input", o.input, "Play scripted pointer input from a JSON file");
+    app.add_option("--input", o.input, "Play scripted pointer and key input from a JSON file");
     app.add_option("--screenshot", o.screenshots, "T:FILE, a PNG of the screen at game time T; repeatable");
     app.add_option("--trace", o.trace, "Write the event trace (JSON lines) to FILE");
     app.add_option("--log", o.log, "Write the log to FILE");

@@ -63,11 +63,15 @@ public:
     static UIManager* Instance();
 
     // Opens a new window of `name` under the window root; `openEvent` runs at once, before the
-    // window's first frame. Null (logged) when the asset is missing or is not a T window.
+    // window's first frame; then the window's input guard starts. Null (logged) when the asset is
+    // missing or is not a T window.
     template <class T = UIWindowBase>
     T* OpenWindow(EUIName name, std::function<void(T&)> openEvent = {}) {
         T* window = static_cast<T*>(CreateWindow(name, T::StaticType()));
-        if (window && openEvent) openEvent(*window);
+        if (!window) return nullptr;
+        engine::Ref<UIWindowBase> opened(window);
+        if (openEvent) openEvent(*window);
+        if (UIWindowBase* still = opened.get()) still->StartInputGuard();
         return window;
     }
     // The first open window of `name`; null when none is open (or, logged, when it is not a T).

@@ -49,7 +49,10 @@ void UIPreloading::OpenMainScene() {
 }
 
 void UIPreloading::SetAlpha0() {
-    if (engine::CanvasGroup* group = m_CanvasGroup.get()) group->alpha = 0.0f;
+    if (engine::CanvasGroup* group = m_CanvasGroup.get()) {
+        group->alpha = 0.0f;
+        group->blocksRaycasts = false;  // it covers nothing
+    }
 }
 
 std::shared_ptr<LevelConfig> UIPreloading::CurrentLevel() {
@@ -107,8 +110,11 @@ engine::Routine UIPreloading::Co_Close() {
     while (remaining > kReached) {
         co_await engine::NextFrame{};
         remaining -= engine::Time::fixedDeltaTime();
-        if (engine::CanvasGroup* group = m_Group.get())
-            group->alpha = 1.0f - std::clamp(1.0f - remaining, 0.0f, 1.0f);
+        engine::CanvasGroup* group = m_Group.get();
+        if (group) group->alpha = 1.0f - std::clamp(1.0f - remaining, 0.0f, 1.0f);
+        // Once what lies beneath shows through, it takes the taps: the screen covers, or it lets through.
+        if (engine::CanvasGroup* whole = m_CanvasGroup.get(); whole && (!group || group->alpha < 1.0f))
+            whole->blocksRaycasts = false;
     }
     UIWindowBase::Close();
 }

@@ -20,6 +20,9 @@ class LevelConfig;
 // callback; the load starts in the window's first frame. While it is shown a line of dots cycles;
 // closing fades m_Group out over m_CloseDutation (opaque for the first second of the default 2 s).
 // The dots and the fade count the fixed time step once a frame, whatever the frame's length.
+// It covers everything while it is opaque, taps included (its asset is a static-depth window drawn
+// above the other windows and the dialogue box); from the first frame of the fade that lets the new
+// scene show through, taps pass to what lies beneath.
 // Serialized: "m_Group", "Label_Txt", "m_Duration", "m_PointMaxNum", "m_CloseDutation" and the window
 // fields.
 class UIPreloading : public UIWindowBase {
@@ -39,7 +42,7 @@ public:
     void OpenLevel(std::shared_ptr<LevelConfig> nextConfig);
     // Loads the villa scene.
     void OpenMainScene();
-    // Makes the whole window invisible; closing it then takes no fade.
+    // Makes the whole window invisible and lets taps through; closing it then takes no fade.
     void SetAlpha0();
     // The fade, then the window's close. The window leaves the window list at once.
     void Close() override;

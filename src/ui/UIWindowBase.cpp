@@ -1,8 +1,11 @@
 #include "ui/UIWindowBase.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationState.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Routine.h"
@@ -12,7 +15,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "ui/UIManager.h"
+#include "ui/UIWindowInputGuard.h"
 
 namespace rv {
 
@@ -68,6 +74,53 @@ void UIWindowBase::Close() {
 
 void UIWindowBase::Active(bool active) {
     if (engine::CanvasGroup* group = m_CanvasGroup.get()) group->alpha = active ? 1.0f : 0.0f;
+}
+
+float UIWindowBase::OpeningClipSeconds() {
+    float longest = 0.0f;
+    for (engine::Animation* animation : gameObject().GetComponentsInChildren<engine::Animation>()) {
+        if (!animation->isActiveAndEnabled()) continue;
+        std::vector<std::shared_ptr<engine::AnimationClip>> clips = animation->clips;
+        if (animation->clip) clips.push_back(animation->clip);
+        const bool autoPlays = animation->playAutomatically && animation->clip && !animation->isPlaying();
+        for (const auto& clip : clips) {
+            if (!clip) continue;
+            const engine::AnimationState* state = animation->GetState(clip->name());
+            const bool playing = state && state->playing();
+            if (!playing && !(autoPlays && clip == animation->clip)) continue;
+            engine::WrapMode mode = state ? state->wrapMode : engine::WrapMode::Default;
+            if (mode == engine::WrapMode::Default) mode = animation->wrapMode;
+            if (mode == engine::WrapMode::Default) mode = clip->wrapMode();
+            if (engine::Loops(mode)) continue;
+            const double played = playing ? state->time : 0.0;
+            longest = std::max(longest, static_cast<float>(clip->length() - played));
+        }
+    }
+    return longest;
+}
+
+void UIWindowBase::StartInputGuard() {
+    if (closing_ || guard_) return;
+    if (gameObject().GetComponentsInChildren<engine::Selectable>(true).empty()) return;
+    const float seconds = OpeningClipSeconds();
+    if (seconds <= 0.0f) return;
+    engine::Object* guard = gameObject().world().CreateObject(UIWindowInputGuard::kObjectName, &transform());
+    auto* rect = guard->AddComponent<engine::RectTransform>();
+    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
+    auto* canvas = guard->AddComponent<engine::Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = Depth() + 1;
+    auto* catcher = guard->AddComponent<UIWindowInputGuard>();
+    catcher->until = engine::Time::unscaledTime() + seconds;
+    guard->transform().SetAsFirstSibling();  // its own canvas puts it in front; the window's order stays
+    guard_ = guard;
+}
+
+bool UIWindowBase::inputGuarded() const {
+    const engine::Object* guard = guard_.get();
+    const UIWindowInputGuard* catcher = guard ? guard->GetComponent<UIWindowInputGuard>() : nullptr;
+    return catcher && catcher->guarding();
 }
 
 engine::Routine UIWindowBase::MoveScaleTo(engine::Vector3 position, engine::Graphic* mask) {

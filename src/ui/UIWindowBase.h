@@ -18,6 +18,8 @@ namespace rv {
 
 // Base of every window. When its object is created the window's canvas draws with its own sorting
 // order: windows that are not static-depth go 10 above the open windows (50 for the first).
+// A window with buttons that plays an opening clip takes no taps until the clip is over: the window
+// manager starts that input guard (UIWindowInputGuard) once the opening callback has run.
 // Serialized: "m_IsStaticDepth", "m_IsIncludeStaticDepth", "m_IsOnlySelfClose", "m_CloseClipName".
 // Callable by name: "Close".
 class UIWindowBase : public engine::Component {
@@ -52,6 +54,15 @@ public:
     virtual void Close();
     // Canvas-group alpha 1 or 0.
     void Active(bool active);
+    // The longest clip the window plays by itself now that it opens: the playing clips and the
+    // default clips about to play automatically of its enabled, active animations; looping clips
+    // are no opening. 0 without one.
+    float OpeningClipSeconds();
+    // Guards the window's buttons for OpeningClipSeconds (unscaled) when it has buttons and the clip
+    // has a length; nothing otherwise. Called by the window manager after the opening callback.
+    void StartInputGuard();
+    // The input guard is up.
+    bool inputGuarded() const;
     // Flies the window to a world position while shrinking it to nothing, then closes it. `mask` (when
     // given) is made transparent first. Runs on the fixed time step counted per frame.
     engine::Routine MoveScaleTo(engine::Vector3 position, engine::Graphic* mask);
@@ -67,6 +78,7 @@ protected:
 
 private:
     bool closing_ = false;
+    engine::Ref<engine::Object> guard_;
 };
 
 }  // namespace rv

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/TimeState.h"
+#include "engine/input/EventSystem.h"
 
 namespace engine {
 
@@ -136,6 +137,7 @@ void World::Activated(Object& obj) {
 }
 
 void World::Deactivated(Object& obj) {
+    engine_.events().OnObjectDeactivated(obj);
     ForEachComponentSafe(obj, [&](Component& c) {
         if (c.enableCalled_) DisableComponent(c);
         engine_.routines().StopAll(c);

@@ -2,9 +2,10 @@
 
 namespace engine {
 
+struct BaseEventData;
 struct PointerEventData;
 
-// Pointer event interfaces; a component implements the ones it wants to receive.
+// Event interfaces; a component implements the ones it wants to receive.
 class IEventSystemHandler {
 public:
     virtual ~IEventSystemHandler() = default;
@@ -40,6 +41,16 @@ public:
 class IEndDragHandler : public virtual IEventSystemHandler {
 public:
     virtual void OnEndDrag(PointerEventData& e) = 0;
+};
+
+// Selection: sent by EventSystem::SetSelectedGameObject to the object that gains / loses it.
+class ISelectHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnSelect(BaseEventData& e) = 0;
+};
+class IDeselectHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnDeselect(BaseEventData& e) = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Logger.h"
 #include "engine/input/EventHandlers.h"
 #include "engine/input/InputState.h"
 #include "engine/input/Raycaster.h"
@@ -68,6 +69,42 @@ const PointerEventData* EventSystem::pointer(int pointerId) const {
     return it == pointers_.end() ? nullptr : &it->second;
 }
 
+Object* EventSystem::currentSelectedGameObject() const {
+    Object* o = selected_.get();
+    return o && o->activeInHierarchy() ? o : nullptr;
+}
+
+void EventSystem::SetSelectedGameObject(Object* obj) {
+    BaseEventData data;
+    SetSelectedGameObject(obj, data);
+}
+
+void EventSystem::SetSelectedGameObject(Object* obj, BaseEventData& data) {
+    if (selecting_) {
+        Logger::Instance().Write(LogType::Error,
+                                 "EventSystem: the selection cannot change from inside a select or deselect handler");
+        return;
+    }
+    if (obj && !obj->activeInHierarchy()) obj = nullptr;  // an inactive object cannot hold it
+    Object* old = currentSelectedGameObject();
+    if (obj == old) {
+        selected_ = obj;
+        return;
+    }
+    selecting_ = true;
+    Ref<Object> next(obj);
+    data.selectedObject = old;
+    Execute<IDeselectHandler>(old, [&](IDeselectHandler& h) { h.OnDeselect(data); });
+    selected_ = next;
+    data.selectedObject = next;
+    Execute<ISelectHandler>(next.get(), [&](ISelectHandler& h) { h.OnSelect(data); });
+    selecting_ = false;
+}
+
+void EventSystem::OnObjectDeactivated(const Object& obj) {
+    if (selected_.get() == &obj) selected_ = nullptr;
+}
+
 void EventSystem::Process() {
     if (!enabled) return;
     InputState& input = engine_.input();
@@ -127,6 +164,12 @@ void EventSystem::ProcessPress(PointerEventData& p, Object* hit) {
     p.pressPosition = p.position;
     p.pointerPressRaycast = p.pointerCurrentRaycast;
     Ref<Object> current(hit);
+    // A press elsewhere than on the selected object takes the selection away; a selectable pressed
+    // takes it in its own down handler.
+    if (Object* selected = currentSelectedGameObject(); selected && GetEventHandler<ISelectHandler>(hit) != selected) {
+        SetSelectedGameObject(nullptr, p);
+    }
+    hit = current.get();
     Object* down = GetEventHandler<IPointerDownHandler>(hit);
     if (down) Execute<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(p); });
     hit = current.get();

@@ -15,6 +15,12 @@ class Raycaster;
 
 // Sends pointer events (down, up, click, begin-drag, drag, end-drag, enter, exit) to enabled
 // components of the topmost object under each pointer, found by the registered raycasters.
+//
+// It also keeps the selected object: a press selects the pressed selectable (Selectable does it when
+// interactable) and clears the selection when it lands anywhere else; SetSelectedGameObject sets it
+// from code. The object that loses the selection gets OnDeselect, the one that gains it OnSelect
+// (enabled components on that object). A destroyed or deactivated object is no longer selected, and
+// gets no deselect.
 class EventSystem {
 public:
     explicit EventSystem(Engine& engine) : engine_(engine) {}
@@ -34,6 +40,18 @@ public:
     // Whether the pointer (-1: the mouse) is over an object that a raycaster found.
     bool IsPointerOverGameObject(int pointerId = -1) const;
     const PointerEventData* pointer(int pointerId) const;
+
+    /// The selected object; null when there is none (or it was destroyed or deactivated).
+    Object* currentSelectedGameObject() const;
+    /// Selects `obj` (null clears the selection): OnDeselect to the object losing it, then OnSelect to
+    /// `obj`. Nothing when `obj` is selected already; refused (logged) from inside those handlers.
+    void SetSelectedGameObject(Object* obj);
+    /// The same, with the event data handed to the handlers.
+    void SetSelectedGameObject(Object* obj, BaseEventData& data);
+    /// A select or deselect handler is running.
+    bool alreadySelecting() const { return selecting_; }
+    /// Called by the world for every object that stops being active.
+    void OnObjectDeactivated(const Object& obj);
 
     float pixelDragThreshold = 10.0f;
     bool enabled = true;
@@ -57,6 +75,8 @@ private:
     std::vector<Raycaster*> raycasters_;
     std::map<int, PointerEventData> pointers_;
     std::vector<ScreenPointResolver> resolvers_;
+    Ref<Object> selected_;
+    bool selecting_ = false;
 };
 
 }  // namespace engine

@@ -9,6 +9,11 @@ namespace {
 InputState& S() { return Engine::Get().input(); }
 }  // namespace
 
+bool Input::GetKey(KeyCode key) { return S().GetKey(key); }
+bool Input::GetKeyDown(KeyCode key) { return S().GetKeyDown(key); }
+bool Input::GetKeyUp(KeyCode key) { return S().GetKeyUp(key); }
+bool Input::anyKey() { return S().anyKey(); }
+bool Input::anyKeyDown() { return S().anyKeyDown(); }
 bool Input::GetMouseButton(int button) { return S().GetMouseButton(button); }
 bool Input::GetMouseButtonDown(int button) { return S().GetMouseButtonDown(button); }
 bool Input::GetMouseButtonUp(int button) { return S().GetMouseButtonUp(button); }

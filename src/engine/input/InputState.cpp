@@ -58,6 +58,7 @@ void InputState::BeginFrame(float deltaTime) {
         }
     }
     queue_ = std::move(later);
+    BeginKeyFrame();
     inputString_ = std::move(pendingText_);
     pendingText_.clear();
 
@@ -72,6 +73,55 @@ void InputState::BeginFrame(float deltaTime) {
     } else if (!fingers_.empty()) {
         reported_.push_back(fingers_.front());
     }
+}
+
+void InputState::BeginKeyFrame() {
+    keysDown_.clear();
+    keysUp_.clear();
+    auto has = [](const std::vector<KeyCode>& v, KeyCode k) { return std::find(v.begin(), v.end(), k) != v.end(); };
+    std::vector<KeyCode> changed;
+    std::deque<KeyInput> later;  // events of keys that changed already, kept in order for the next frame
+    while (!keyQueue_.empty()) {
+        const KeyInput e = keyQueue_.front();
+        keyQueue_.pop_front();
+        if (e.key == KeyCode::None) continue;
+        if (has(changed, e.key)) {
+            later.push_back(e);
+            continue;
+        }
+        const bool held = has(keysHeld_, e.key);
+        if (e.down == held) continue;  // a repeat, or an up of a key that is not down
+        if (e.down) {
+            keysHeld_.push_back(e.key);
+            keysDown_.push_back(e.key);
+        } else {
+            std::erase(keysHeld_, e.key);
+            keysUp_.push_back(e.key);
+        }
+        changed.push_back(e.key);
+    }
+    keyQueue_ = std::move(later);
+}
+
+void InputState::ReleaseKeys() {
+    std::vector<KeyCode> held = keysHeld_;
+    for (const KeyInput& e : keyQueue_) {
+        if (e.down && std::find(held.begin(), held.end(), e.key) == held.end()) held.push_back(e.key);
+        if (!e.down) std::erase(held, e.key);
+    }
+    for (KeyCode k : held) keyQueue_.push_back({k, false});
+}
+
+bool InputState::GetKey(KeyCode key) const {
+    return std::find(keysHeld_.begin(), keysHeld_.end(), key) != keysHeld_.end();
+}
+
+bool InputState::GetKeyDown(KeyCode key) const {
+    return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
+}
+
+bool InputState::GetKeyUp(KeyCode key) const {
+    return std::find(keysUp_.begin(), keysUp_.end(), key) != keysUp_.end();
 }
 
 bool InputState::GetMouseButton(int button) const { return button == 0 && mouseHeld_; }

@@ -15,8 +15,16 @@ struct RaycastResult {
     float distance = 0.0f;
 };
 
+// What every event handler gets: the selected object when the event was sent, and whether a
+// handler has used the event.
+struct BaseEventData {
+    Ref<Object> selectedObject;
+    bool used = false;
+    void Use() { used = true; }
+};
+
 // The state of one pointer as the event system sends it to handlers.
-struct PointerEventData {
+struct PointerEventData : BaseEventData {
     int pointerId = 0;
     Vector2 position;
     Vector2 delta;
@@ -31,8 +39,6 @@ struct PointerEventData {
     bool eligibleForClick = false;
     int clickCount = 0;
     float clickTime = 0.0f;
-    bool used = false;
-    void Use() { used = true; }
 };
 
 }  // namespace engine

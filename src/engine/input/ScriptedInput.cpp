@@ -98,7 +98,7 @@ bool ScriptedInput::Parse(const Json& doc, std::optional<std::string>& scene, st
     static const std::pair<const char*, Step::Kind> kActions[] = {
         {"down", Step::Kind::Down}, {"move", Step::Kind::Move}, {"up", Step::Kind::Up},  {"tap", Step::Kind::Tap},
         {"drag", Step::Kind::Drag}, {"path", Step::Kind::Path}, {"hold", Step::Kind::Hold},
-        {"text", Step::Kind::Text}};
+        {"text", Step::Kind::Text}, {"key", Step::Kind::Key}};
     for (std::size_t i = 0; i < list->size(); ++i) {
         const Json& j = (*list)[i];
         auto fail = [&](const std::string& why) {
@@ -113,14 +113,17 @@ bool ScriptedInput::Parse(const Json& doc, std::optional<std::string>& scene, st
         const char* action = nullptr;
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& k = it.key();
-            if (k == "t" || k == "finger" || k == "seconds" || k == "to") continue;
+            if (k == "t" || k == "finger" || k == "seconds" || k == "to" || k == "action") continue;
             auto a = std::find_if(std::begin(kActions), std::end(kActions), [&](const auto& p) { return k == p.first; });
             if (a == std::end(kActions)) return fail("unknown member \"" + k + "\"");
             if (action) return fail("one action a step (found \"" + std::string(action) + "\" and \"" + k + "\")");
             action = a->first;
             s.kind = a->second;
         }
-        if (!action) return fail("no action (down, move, up, tap, drag, path, hold or text)");
+        if (!action) return fail("no action (down, move, up, tap, drag, path, hold, text or key)");
+        const bool isKey = s.kind == Step::Kind::Key;
+        if (j.contains("action") && !isKey) return fail("\"action\" belongs to \"key\"");
+        if (j.contains("finger") && isKey) return fail("\"finger\" belongs to pointer steps");
         if (auto f = j.find("finger"); f != j.end()) {
             if (!f->is_number_integer() || f->get<int>() < 0 || f->get<int>() > 9) return fail("\"finger\" must be 0 to 9");
             s.finger = f->get<int>();
@@ -129,15 +132,32 @@ bool ScriptedInput::Parse(const Json& doc, std::optional<std::string>& scene, st
             if (!sec->is_number() || sec->get<double>() < 0) return fail("\"seconds\" must be >= 0");
             s.seconds = sec->get<float>();
         } else {
-            s.seconds = s.kind == Step::Kind::Tap    ? kTapSeconds
-                        : s.kind == Step::Kind::Hold ? kHoldSeconds
-                                                     : kDragSeconds;
+            s.seconds = s.kind == Step::Kind::Tap || s.kind == Step::Kind::Key ? kTapSeconds
+                        : s.kind == Step::Kind::Hold                          ? kHoldSeconds
+                                                                              : kDragSeconds;
         }
         const Json& body = j[action];
         std::string why;
         if (s.kind == Step::Kind::Text) {
             if (!body.is_string()) return fail("\"text\" must be a string");
             s.text = body.get<std::string>();
+        } else if (isKey) {
+            if (!body.is_string()) return fail("\"key\" must be a key name (\"P\", \"Escape\", \"F11\", ...)");
+            const auto key = ParseKeyCode(body.get<std::string>());
+            if (!key) return fail("unknown key \"" + body.get<std::string>() + "\"");
+            s.key = *key;
+            if (auto a = j.find("action"); a != j.end()) {
+                const std::string how = a->is_string() ? a->get<std::string>() : std::string();
+                if (how == "press") {
+                    s.keyAction = Step::KeyAction::Press;
+                } else if (how == "down") {
+                    s.keyAction = Step::KeyAction::Down;
+                } else if (how == "up") {
+                    s.keyAction = Step::KeyAction::Up;
+                } else {
+                    return fail("\"action\" must be \"press\", \"down\" or \"up\"");
+                }
+            }
         } else if (s.kind == Step::Kind::Path) {
             if (!body.is_array() || body.size() < 2) return fail("\"path\" needs a list of two or more points");
             for (const auto& pj : body) {
@@ -266,9 +286,30 @@ void ScriptedInput::Poll(Engine& engine) {
             case Step::Kind::Move: in.Push({PK::Move, s.finger, path[0]}); break;
             case Step::Kind::Up: in.Push({PK::Up, s.finger, path[0]}); break;
             case Step::Kind::Text: in.PushText(s.text); break;
+            case Step::Kind::Key:
+                if (s.keyAction == Step::KeyAction::Up) {
+                    std::erase_if(keyPresses_, [&](const KeyPress& k) { return k.key == s.key; });
+                    in.PushKey({s.key, false});
+                } else {
+                    in.PushKey({s.key, true});
+                    if (s.keyAction == Step::KeyAction::Press) keyPresses_.push_back({s.key, now, s.seconds, true});
+                }
+                break;
             default: gestures_.push_back({s.finger, now, s.seconds, path}); break;
         }
     }
+    // A press is let go after its seconds, never in the poll that put it down.
+    for (KeyPress& k : keyPresses_) {
+        if (k.fresh) {
+            k.fresh = false;
+            continue;
+        }
+        if (now - k.start >= TimeState::Seconds(k.seconds) - 1e-9) {
+            in.PushKey({k.key, false});
+            k.key = KeyCode::None;  // done
+        }
+    }
+    std::erase_if(keyPresses_, [](const KeyPress& k) { return k.key == KeyCode::None; });
     for (auto& g : gestures_) {
         if (!g.down) {
             in.Push({PK::Down, g.finger, g.path.front()});

@@ -10,6 +10,33 @@
 
 namespace engine {
 
+namespace {
+
+// The engine's key for an SDL key (by the character it types in the current layout); None for keys
+// the engine does not report.
+KeyCode KeyFor(SDL_Keycode sym) {
+    if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sym - SDLK_a));
+    if (sym >= SDLK_0 && sym <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (sym - SDLK_0));
+    if (sym >= SDLK_F1 && sym <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sym - SDLK_F1));
+    switch (sym) {
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        default: return KeyCode::None;
+    }
+}
+
+}  // namespace
+
 WindowInput::WindowInput(std::shared_ptr<PlatformWindow> window) : window_(std::move(window)) {}
 
 WindowInput::WindowInput(Letterbox letterbox) : fixed_(letterbox) {}
@@ -65,6 +92,7 @@ void WindowInput::Handle(const SDL_Event& e, Engine& engine) {
                     engine.SetFocus(true);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    input.ReleaseKeys();  // their releases go to another window
                     engine.SetFocus(false);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
@@ -98,6 +126,19 @@ void WindowInput::Handle(const SDL_Event& e, Engine& engine) {
             input.Push({PointerInput::Kind::Move, 0, p});
             break;
         }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = e.type == SDL_KEYDOWN;
+            const KeyCode key = KeyFor(e.key.keysym.sym);
+            // Held keys repeat their down: a backspace or return is typed again, the key stays down.
+            if (down && key == KeyCode::Backspace) input.PushText("\b");
+            if (down && key == KeyCode::Return) input.PushText("\n");
+            if (key != KeyCode::None && e.key.repeat == 0) input.PushKey({key, down});
+            break;
+        }
+        case SDL_TEXTINPUT:
+            input.PushText(e.text.text);
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

@@ -1,6 +1,9 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/input/EventSystem.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -73,10 +76,15 @@ void Selectable::ApplyState(bool instant) {
     g->CrossFadeColor(c * colors.colorMultiplier, instant ? 0.0f : colors.fadeDuration, true);
 }
 
-void Selectable::OnPointerDown(PointerEventData&) {
+void Selectable::OnPointerDown(PointerEventData& e) {
+    if (IsInteractable()) gameObject().world().engine().events().SetSelectedGameObject(&gameObject(), e);
     down_ = true;
     ApplyState(false);
 }
+
+void Selectable::OnSelect(BaseEventData&) {}
+
+void Selectable::OnDeselect(BaseEventData&) {}
 
 void Selectable::OnPointerUp(PointerEventData&) {
     down_ = false;

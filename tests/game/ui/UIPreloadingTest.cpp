@@ -7,10 +7,14 @@
 
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/input/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIModule.h"
 #include "game/ui/UiFixture.h"
 #include "level/LevelConfig.h"
+#include "level/UIBranchChoice.h"
 #include "level/LevelSetting.h"
 
 namespace rv {
@@ -165,10 +169,72 @@ TEST_F(UIPreloadingTest, CloseFadesTheGroupOverTheCloseDuration) {
     EXPECT_EQ(harness->TraceEvents("window_close").size(), 1u);
 }
 
+// Whether `obj` is the loading screen or lies inside it.
+bool Inside(const engine::Object* obj, const UIPreloading& loading) {
+    for (const engine::Transform* t = obj ? &obj->transform() : nullptr; t; t = t->parent()) {
+        if (t == &loading.transform()) return true;
+    }
+    return false;
+}
+
+// A level entered through the loading screen: while the screen is opaque it covers everything, the
+// level's dialogue box and its choices included, and takes every tap; from the first frame of the fade
+// that shows the level through it, taps reach the level. Never shown and deaf at once.
+TEST_F(UIPreloadingTest, ItCoversTheLevelAndItsDialogueUntilTheLevelShowsThenLetsTapsThrough) {
+    // What the loaded level shows: a full-screen picture in the window the scene rule opens. The
+    // loading screen opens over a window of the level before (the HUD whose replay was tapped).
+    WriteWindow("MainMenu", "", "UIWindowBase", R"({"type": "Image"})");
+    WriteWindow("Setting");
+    ASSERT_TRUE(manager->OpenWindow(EUIName::Setting));
+    const auto level = LevelSetting::Instance()->GetLevelByIndex(30);
+    WriteScene("L0_30");
+    UIPreloading* loading = Open([&](UIPreloading& l) { l.OpenLevel(level); });
+    ASSERT_TRUE(loading && loading->m_Group && loading->m_CanvasGroup);
+    engine::Ref<UIPreloading> window(loading);
+    Step(2);
+    ASSERT_EQ(OpenNames(), (std::vector<std::string>{"MainMenu"})) << "the level is up; the fade has begun";
+    // The level's first line asks a question at once.
+    UIBranchChoice::CreatChoice("?", true, {nullptr, nullptr}, [](int) {});
+    UIBranchChoice* box = UIBranchChoice::Instance();
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->List_Choice.size(), 2u);
+    const auto choiceAt = Engine().events().ScreenPointOf(*box->List_Choice[0]);
+    ASSERT_TRUE(choiceAt);
+    const engine::Vector2 middle{360, 1100};  // above the dialogue box
+
+    int covered = 0;
+    int showing = 0;
+    for (int frame = 0; window && frame < 200; ++frame) {
+        const bool opaque = loading->m_Group->alpha >= 1.0f;
+        const auto onChoice = Engine().events().RaycastTop(*choiceAt);
+        const auto onLevel = Engine().events().RaycastTop(middle);
+        const auto front = engine::UIModule::Of(Engine()).CanvasesFrontToBack();
+        ASSERT_FALSE(front.empty());
+        EXPECT_TRUE(Inside(&front.front()->gameObject(), *loading))
+            << "frame " << frame << ": drawn over every other canvas, the dialogue box's too";
+        if (opaque) {
+            ++covered;
+            EXPECT_TRUE(Inside(onChoice.object, *loading)) << "frame " << frame << ": the covered choice";
+            EXPECT_TRUE(Inside(onLevel.object, *loading)) << "frame " << frame << ": the covered level";
+        } else {
+            ++showing;
+            EXPECT_TRUE(onChoice.object && onChoice.object->transform().IsChildOf(box->List_Choice[0]->transform()))
+                << "frame " << frame << " (alpha " << loading->m_Group->alpha << "): the showing choice";
+            EXPECT_FALSE(Inside(onLevel.object, *loading))
+                << "frame " << frame << " (alpha " << loading->m_Group->alpha << "): the showing level";
+        }
+        Step();
+    }
+    EXPECT_FALSE(window) << "the fade ends";
+    EXPECT_GT(covered, 40);
+    EXPECT_GT(showing, 40);
+}
+
 TEST_F(UIPreloadingTest, AnInvisibleLoadingScreenDisappearsAtOnce) {
     UIPreloading* loading = Open([](UIPreloading& l) { l.SetAlpha0(); });
     engine::Ref<UIPreloading> window(loading);
     EXPECT_EQ(loading->m_CanvasGroup->alpha, 0.0f);
+    EXPECT_FALSE(loading->m_CanvasGroup->blocksRaycasts) << "what shows nothing takes no taps";
     Step();
     loading->Close();
     Step();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,8 +12,12 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/InputState.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/ui/UiFixture.h"
+#include "ui/UIWindowInputGuard.h"
 
 namespace rv {
 namespace {
@@ -156,6 +162,108 @@ TEST_F(UIWindowBaseTest, MoveScaleToFliesToThePointWhileShrinking) {
     Step();  // the 25th step of 0.02 brings the remaining time to 0
     EXPECT_TRUE(OpenNames().empty()) << "closed when the remaining time reaches 0";
     EXPECT_FALSE(window);
+}
+
+// A tap on a window's button: pressed `pressFrame` frames after the window opened, released
+// `holdFrames` later. Frames are 1/60 s of unscaled time.
+struct GuardCase {
+    const char* what;
+    const char* pop;  // the Pop child's Animation, or "" for none
+    bool popActive;
+    int pressFrame;
+    int holdFrames;
+    float timeScale;
+    bool clicked;
+};
+
+void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.what; }
+
+class WindowInputGuard : public UIWindowBaseTest, public ::testing::WithParamInterface<GuardCase> {};
+
+// The opening clip is 0.35 s (21 frames).
+TEST_P(WindowInputGuard, ButtonsTakeTapsOnceTheOpeningClipIsOver) {
+    const GuardCase& c = GetParam();
+    assets.Write("Anim/TestPop.anim.json",
+                 R"({"length": 0.35, "curves": [{"property": "localScale.x", "keys": [[0, 0.6], [0.35, 1]]}]})");
+    assets.Write("Anim/TestSpin.anim.json",
+                 R"({"length": 0.35, "wrapMode": "Loop", "curves": [{"property": "localScale.y", "keys": [[0, 1], [0.35, 1]]}]})");
+    std::string pop;
+    if (*c.pop) {
+        pop = std::string(R"(, {"name": "Pop", "active": )") + (c.popActive ? "true" : "false") +
+              R"(, "components": [{"type": "RectTransform"}, )" + c.pop + "]}";
+    }
+    assets.Write("UI/NewAward.prefab.json",
+                 std::string(R"({"name": "Window", "components": [)"
+                             R"({"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},)"
+                             R"({"type": "Canvas"}, {"type": "CanvasGroup"}, {"type": "UIWindowBase"}],)"
+                             R"( "children": [{"name": "Btn_Ok", "components": [)"
+                             R"({"type": "RectTransform", "sizeDelta": [300, 120]}, {"type": "Image"}, {"type": "Button"}]})") +
+                     pop + "]}");
+    Step();
+    UIWindowBase* w = manager->OpenWindow(EUIName::NewAward);
+    ASSERT_TRUE(w);
+    engine::Time::SetTimeScale(c.timeScale);
+    auto* button = w->transform().Find("Btn_Ok")->gameObject().GetComponent<engine::Button>();
+    ASSERT_TRUE(button);
+    int clicks = 0;
+    button->onClick.Connect([&] { ++clicks; });
+    const auto at = Engine().events().ScreenPointOf(button->gameObject());
+    ASSERT_TRUE(at);
+
+    Step(c.pressFrame - 1);
+    Engine().input().Push({engine::PointerInput::Kind::Down, 0, *at});
+    Step();
+    Engine().input().Push({engine::PointerInput::Kind::Up, 0, *at});
+    Step(c.holdFrames);
+    Step();
+    EXPECT_EQ(clicks, c.clicked ? 1 : 0) << c.what;
+    Step(std::max(0, 24 - c.pressFrame - c.holdFrames - 1));
+    engine::Time::SetTimeScale(1.0f);
+    EXPECT_FALSE(w->inputGuarded()) << c.what << ": over by now";
+    EXPECT_EQ(w->transform().Find(UIWindowInputGuard::kObjectName), nullptr) << c.what << ": and gone";
+}
+
+constexpr const char* kPop = R"({"type": "Animation", "clip": "Anim/TestPop"})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowInputGuard,
+    ::testing::Values(
+        GuardCase{"a tap during the opening clip", kPop, true, 4, 3, 1.0f, false},
+        GuardCase{"a tap near the clip's end", kPop, true, 20, 3, 1.0f, false},
+        GuardCase{"a tap once the clip is over", kPop, true, 22, 3, 1.0f, true},
+        GuardCase{"pressed during the clip, released after it", kPop, true, 18, 10, 1.0f, false},
+        GuardCase{"no opening clip", "", true, 1, 3, 1.0f, true},
+        GuardCase{"a looping clip is no opening", R"({"type": "Animation", "clip": "Anim/TestSpin"})", true, 4, 3,
+                  1.0f, true},
+        GuardCase{"a clip that does not play by itself",
+                  R"({"type": "Animation", "clip": "Anim/TestPop", "playAutomatically": false})", true, 4, 3, 1.0f,
+                  true},
+        GuardCase{"the clip of a part not shown", kPop, false, 4, 3, 1.0f, true},
+        GuardCase{"a stopped game clock holds no guard up", kPop, true, 22, 3, 0.0f, true},
+        GuardCase{"a stopped game clock guards as long", kPop, true, 4, 3, 0.0f, false}),
+    [](const ::testing::TestParamInfo<GuardCase>& p) { return "Case" + std::to_string(p.index); });
+
+// The guard stands over the window's own area only when it has buttons to guard: an opening picture
+// without buttons leaves the window beneath it usable.
+TEST_F(UIWindowBaseTest, AWindowWithoutButtonsGuardsNothing) {
+    assets.Write("Anim/TestPop.anim.json",
+                 R"({"length": 0.35, "curves": [{"property": "localScale.x", "keys": [[0, 0.6], [0.35, 1]]}]})");
+    WriteWindow("Setting", "", "UIWindowBase", R"({"type": "Image"}, {"type": "Button"})");
+    WriteWindow("FloatingTips", "", "UIWindowBase", R"({"type": "Animation", "clip": "Anim/TestPop"})");
+    UIWindowBase* below = manager->OpenWindow(EUIName::Setting);
+    ASSERT_TRUE(below);
+    Step(30);
+    UIWindowBase* tips = manager->OpenWindow(EUIName::FloatingTips);
+    ASSERT_TRUE(tips);
+    EXPECT_FLOAT_EQ(tips->OpeningClipSeconds(), 0.35f);
+    EXPECT_FALSE(tips->inputGuarded());
+    int clicks = 0;
+    below->GetComponent<engine::Button>()->onClick.Connect([&] { ++clicks; });
+    Engine().input().Push({engine::PointerInput::Kind::Down, 0, {360, 640}});
+    Step();
+    Engine().input().Push({engine::PointerInput::Kind::Up, 0, {360, 640}});
+    Step(2);
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
