@@ -23,15 +23,15 @@ void GModeDragGlide::OnHeld() {
     TUtility::Vibrate(1);
 }
 
-void GModeDragGlide::UpdatePosition(engine::Vector3 p) {
+engine::Vector3 GModeDragGlide::Locked(engine::Vector3 p) const {
     if (LockX) p.x = defaultPos.x;
     if (LockY) p.y = defaultPos.y;
-    transform().SetPosition(p);
+    return p;
 }
 
 void GModeDragGlide::GlideTo(engine::Vector3 p) {
     const float t = std::clamp(engine::Time::deltaTime() * LerpSpeed, 0.0f, 1.0f);
-    UpdatePosition(engine::Vector3::Lerp(transform().position(), p, t));
+    transform().SetPosition(Locked(engine::Vector3::Lerp(transform().position(), p, t)));
 }
 
 }  // namespace rv

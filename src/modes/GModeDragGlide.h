@@ -23,8 +23,7 @@ public:
 protected:
     bool StartsDisabled() const override { return StartDisable; }
     void OnHeld() override;
-    // Places the object at `p` with the locked axes kept at the start position.
-    void UpdatePosition(engine::Vector3 p) override;
+    engine::Vector3 Locked(engine::Vector3 p) const override;
     // One step of the exponential approach to `p`, by frame time x LerpSpeed, after the locks.
     void GlideTo(engine::Vector3 p);
 };
