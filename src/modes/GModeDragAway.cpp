@@ -1,5 +1,7 @@
 #include "modes/GModeDragAway.h"
 
+#include <algorithm>
+
 #include "core/TUtility.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
@@ -14,7 +16,11 @@ void GModeDragAway::Describe(engine::TypeBuilder<GModeDragAway>& b) {
 
 bool GModeDragAway::IsFinish() const {
     if (b_IsDrag) return false;
-    return (transform().position() - defaultPos).xy().Magnitude() >= m_DistanceAway;
+    // A finger that carried the object past the screen's edge threw it far enough even though the
+    // object itself stopped in reach.
+    const float shown = (transform().position() - defaultPos).xy().Magnitude();
+    const float thrown = (wantedPos - defaultPos).xy().Magnitude();
+    return std::max(shown, thrown) >= m_DistanceAway;
 }
 
 void GModeDragAway::Update() {

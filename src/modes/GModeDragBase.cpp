@@ -56,6 +56,7 @@ void GModeDragBase::Describe(engine::TypeBuilder<GModeDragBase>& /*b*/) {}
 void GModeDragBase::Awake() {
     GModeBase::Awake();
     defaultPos = transform().position();
+    wantedPos = defaultPos;
     for (const std::string& problem : SetupProblems()) engine::Debug::LogError(Who() + ": " + problem);
     if (StartsDisabled()) SetEnabled(false);
 }
@@ -87,13 +88,17 @@ void GModeDragBase::OnEndDrag(engine::PointerEventData& /*e*/) {
 }
 
 bool GModeDragBase::Hold(const engine::PointerEventData& e) {
+    wantedPos = transform().position();
     if (grab.Begin(e, transform().position())) return true;
     engine::Debug::LogError(Who() + ": no main camera to drag with");
     return false;
 }
 
 void GModeDragBase::Follow(const engine::PointerEventData& e) {
-    if (auto p = grab.Follow(e)) transform().SetPosition(KeepInReach(Locked(*p)));
+    if (auto p = grab.Follow(e)) {
+        wantedPos = Locked(*p);
+        transform().SetPosition(KeepInReach(wantedPos));
+    }
 }
 
 engine::Vector3 GModeDragBase::KeepInReach(engine::Vector3 p) const {

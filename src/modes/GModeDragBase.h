@@ -75,6 +75,9 @@ protected:
     PointerGrab grab;
     // A gesture holds the object.
     bool b_IsDrag = false;
+    // Where the current gesture's last drag event would have taken the object before it was kept in
+    // reach (with the locks): a mode that judges how far the finger took it reads this.
+    engine::Vector3 wantedPos;
 };
 
 }  // namespace rv

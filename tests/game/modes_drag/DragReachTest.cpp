@@ -76,8 +76,9 @@ TEST_F(DragReachTest, PastTheScreensEdgeThePivotStopsAMarginInside) {
             {kWidth - kMargin, kHeight - kMargin}, std::nullopt, false},
         {"drag away, off the bottom: far enough", "DragAway", "Lid", {0, -1, 0}, {0, -4.5f, 0},
             {360, kMargin}, "", false},
-        {"drag away with LockY, up off the top right: short of the distance", "DragAway", "Lid", {0, -1, 0},
-            {3.375f, 4.5f, 0}, {kWidth - kMargin, 480}, std::nullopt, true, true},
+        // Kept 1.95 from home, short of the distance 2, but the finger took it 3.375 away.
+        {"drag away with LockY, up off the top right: thrown far enough", "DragAway", "Lid", {0, -1, 0},
+            {3.375f, 4.5f, 0}, {kWidth - kMargin, 480}, "", false, true},
         {"drag move, off the left: no target, home", "DragMove", "Piece", {0, -3, 0}, {-3.375f, -3, 0},
             {kMargin, 160}, std::nullopt, true},
     };
