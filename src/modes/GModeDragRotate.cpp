@@ -3,18 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 #include "core/TUtility.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
-#include "engine/input/PointerEventData.h"
 #include "engine/math/Quaternion.h"
-#include "engine/view/Camera.h"
-#include "platform/Common.h"
 
 namespace rv {
 
@@ -42,13 +39,8 @@ void GModeDragRotate::Describe(engine::TypeBuilder<GModeDragRotate>& b) {
         .Field("m_LerpSpeed", &GModeDragRotate::m_LerpSpeed);
 }
 
-void GModeDragRotate::Awake() {
-    GModeBase::Awake();
-    SetEnabled(false);
-}
-
 void GModeDragRotate::Begin(FinishCallback onFinish) {
-    GModeBase::Begin(std::move(onFinish));
+    GModeDragBase::Begin(std::move(onFinish));
     b_IsLerpTo = false;
 }
 
@@ -58,13 +50,6 @@ float GModeDragRotate::AngleToTarget() const {
 
 bool GModeDragRotate::IsFinish() const {
     return !b_IsDrag && AngleToTarget() < 0.1f;
-}
-
-std::optional<float> GModeDragRotate::PointerAngle(engine::Vector2 screen) const {
-    engine::Camera* cam = engine::Camera::main();
-    if (!cam) return std::nullopt;
-    const engine::Vector3 centre = cam->WorldToScreenPoint(transform().position());
-    return std::atan2(screen.y - centre.y, screen.x - centre.x) * kRadToDeg;
 }
 
 void GModeDragRotate::Update() {
@@ -81,29 +66,22 @@ void GModeDragRotate::Update() {
     }
 }
 
-void GModeDragRotate::OnBeginDrag(engine::PointerEventData& e) {
-    const std::optional<float> pointer = PointerAngle(e.position);
-    if (!pointer) {
-        engine::Debug::LogError("GModeDragRotate '" + gameObject().name() + "': no main camera to turn with");
-        return;
-    }
-    b_IsDrag = true;
+bool GModeDragRotate::Hold(const engine::PointerEventData& e) {
     const engine::Vector3 right = transform().right();
-    const float present = std::atan2(right.y, right.x) * kRadToDeg;
-    startAngle = *pointer - present;
-    Common::PlaySoundEffect("Common:button2");
+    if (grab.BeginTurn(e, transform().position(), std::atan2(right.y, right.x) * kRadToDeg)) return true;
+    engine::Debug::LogError(Who() + ": no main camera to turn with");
+    return false;
 }
 
-void GModeDragRotate::OnDrag(engine::PointerEventData& e) {
-    if (!b_IsDrag) return;
-    const std::optional<float> pointer = PointerAngle(e.position);
-    if (!pointer) return;
-    transform().SetRotation(AboutZ(*pointer - startAngle));
+void GModeDragRotate::Follow(const engine::PointerEventData& e) {
+    const std::optional<float> angle = grab.Turn(e, transform().position());
+    if (!angle) return;
+    transform().SetRotation(AboutZ(*angle));
     TUtility::Vibrate(1);
 }
 
-void GModeDragRotate::OnEndDrag(engine::PointerEventData& /*e*/) {
-    b_IsDrag = false;
+void GModeDragRotate::OnHeld() {
+    PlayGrabSound();
 }
 
 }  // namespace rv

@@ -4,14 +4,11 @@
 #include <string>
 
 #include "core/TUtility.h"
-#include "engine/core/Debug.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
-#include "engine/input/PointerEventData.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/view/Camera.h"
 
 namespace rv {
 
@@ -32,17 +29,23 @@ void GModeMaskShow::Describe(engine::TypeBuilder<GModeMaskShow>& b) {
 }
 
 void GModeMaskShow::Awake() {
-    GModeBase::Awake();
-    defaultPos = transform().position();
-    const std::string who = "GModeMaskShow '" + gameObject().name() + "': ";
-    if (!m_MaskCollider) engine::Debug::LogError(who + "no m_MaskCollider: no point can be found");
+    GModeDragBase::Awake();
+    // A missing point stays in the list and is never found, so the mode cannot finish without it.
     Dic_Point.clear();
+    for (const auto& point : m_TargetPoints) Dic_Point.emplace_back(point, 0.0f);
+}
+
+std::vector<std::string> GModeMaskShow::SetupProblems() const {
+    std::vector<std::string> problems = GModeDragBase::SetupProblems();
+    if (!m_MaskCollider) problems.emplace_back("no m_MaskCollider: no point can be found");
     for (std::size_t i = 0; i < m_TargetPoints.size(); ++i) {
-        // A missing point stays in the list and is never found, so the mode cannot finish without it.
-        if (!m_TargetPoints[i])
-            engine::Debug::LogError(who + "target point " + std::to_string(i) + " is not set");
-        Dic_Point.emplace_back(m_TargetPoints[i], 0.0f);
+        if (!m_TargetPoints[i]) problems.push_back("target point " + std::to_string(i) + " is not set");
     }
+    return problems;
+}
+
+bool GModeMaskShow::TakesDrags() const {
+    return !IsFinish() && !b_IsLock;
 }
 
 bool GModeMaskShow::IsFinish() const {
@@ -104,30 +107,6 @@ engine::Routine GModeMaskShow::MoveToShow(std::vector<engine::Ref<engine::Transf
     co_await engine::WaitForSeconds(kSignSeconds);
     if (m_CheckObj) m_CheckObj->SetActive(false);
     b_IsLock = false;
-}
-
-void GModeMaskShow::OnBeginDrag(engine::PointerEventData& e) {
-    if (IsFinish() || b_IsLock) return;
-    engine::Camera* cam = engine::Camera::main();
-    if (!cam) {
-        engine::Debug::LogError("GModeMaskShow '" + gameObject().name() + "': no main camera to drag with");
-        return;
-    }
-    worldPos = cam->ScreenToWorldPoint({e.position.x, e.position.y, 0.0f});
-    deltaDir = transform().position() - worldPos;
-    b_IsDrag = true;
-}
-
-void GModeMaskShow::OnDrag(engine::PointerEventData& e) {
-    // Only within a gesture whose begin-drag was taken: a gesture cut off by a find stays cut off.
-    engine::Camera* cam = engine::Camera::main();
-    if (IsFinish() || b_IsLock || !b_IsDrag || !cam) return;
-    worldPos = cam->ScreenToWorldPoint({e.position.x, e.position.y, 0.0f});
-    transform().SetPosition(worldPos + deltaDir);
-}
-
-void GModeMaskShow::OnEndDrag(engine::PointerEventData& /*e*/) {
-    b_IsDrag = false;
 }
 
 }  // namespace rv

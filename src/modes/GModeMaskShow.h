@@ -1,13 +1,12 @@
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/input/EventHandlers.h"
-#include "engine/math/Vector3.h"
-#include "modes/GModeBase.h"
+#include "modes/GModeDragBase.h"
 
 namespace engine {
 class BoxCollider2D;
@@ -20,13 +19,11 @@ namespace rv {
 // Move a viewing window over a hidden picture: a point is found once it has been inside the window for
 // more than m_CheckTime seconds in all (visits add up). Each find glides the window onto it, shows
 // m_CheckObj for 1.5 s and ignores drags meanwhile. The mode ends with the empty key when every point
-// is found, or at the first find with m_CheckAnyFinish. It does not switch itself off when created.
+// is found, or at the first find with m_CheckAnyFinish. It does not switch itself off when created, and
+// its grab gives no sound or vibration.
 // Serialized: "m_TargetPoints", "m_MaskCollider", "m_CheckObj", "m_CheckTime", "m_CheckAnyFinish".
-class GModeMaskShow : public GModeBase,
-                      public engine::IBeginDragHandler,
-                      public engine::IDragHandler,
-                      public engine::IEndDragHandler {
-    RV_COMPONENT(GModeMaskShow, GModeBase)
+class GModeMaskShow : public GModeDragBase {
+    RV_COMPONENT(GModeMaskShow, GModeDragBase)
 public:
     std::vector<engine::Ref<engine::Transform>> m_TargetPoints;
     // The window; it moves with the dragged object.
@@ -41,9 +38,13 @@ public:
     void Awake() override;
     void Update() override;
 
-    void OnBeginDrag(engine::PointerEventData& e) override;
-    void OnDrag(engine::PointerEventData& e) override;
-    void OnEndDrag(engine::PointerEventData& e) override;
+    // Adds a missing m_MaskCollider and each point of m_TargetPoints not set.
+    std::vector<std::string> SetupProblems() const override;
+
+protected:
+    bool StartsDisabled() const override { return false; }
+    // Not once finished, nor while the window glides to a find and its sign shows.
+    bool TakesDrags() const override;
 
 private:
     engine::Routine MoveToShow(std::vector<engine::Ref<engine::Transform>> points);
@@ -53,10 +54,6 @@ private:
     // The points being shown.
     std::vector<engine::Ref<engine::Transform>> showList;
     engine::RoutineHandle Co_MoveToShow;
-    engine::Vector3 defaultPos;
-    engine::Vector3 deltaDir;
-    engine::Vector3 worldPos;
-    bool b_IsDrag = false;
     bool b_IsLock = false;
     bool b_IsVibrate = false;
 };

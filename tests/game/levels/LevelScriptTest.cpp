@@ -60,6 +60,8 @@ const ScriptCase kScripts[] = {
     {3, "lose", 1, 0, {"Level_3 Stage 1:fix:1", "Level_3 Stage 1:opened:0"}, "Photo", false},
     // Searching with the torch cannot fail: no losing script.
     {4, "win", 1, kWins, {"Level_4 Stage 1:search:0", "Level_4 Stage 1:lights:0"}, "Torch", false},
+    // The torch let go past the right edge is taken again where it stopped, inside it.
+    {4, "offscreen", 1, kWins, {"Level_4 Stage 1:search:0", "Level_4 Stage 1:lights:0"}, "Torch", false},
     {5, "win", 1, kWins, {"Level_5 Stage 1:pair:0", "Level_5 Stage 1:right:0"}, "Socks", false},
     {5, "lose", 1, 0, {"Level_5 Stage 1:pair:1", "Level_5 Stage 1:wrong:0"}, "Socks", false},
     {6, "win", 2, kWins,
@@ -89,6 +91,9 @@ const ScriptCase kScripts[] = {
         {"Level_14 Stage 1:search:0", "Level_14 Stage 2:ask:2", "Level_14 Stage 2:cat:0"}, "Lens", true},
     {14, "lose", 2, 1,
         {"Level_14 Stage 1:search:0", "Level_14 Stage 2:ask:1", "Level_14 Stage 2:brother:0"}, "Lens", true},
+    // The magnifier let go past the bottom left corner is taken again where it stopped, inside it.
+    {14, "offscreen", 2, kWins,
+        {"Level_14 Stage 1:search:0", "Level_14 Stage 2:ask:2", "Level_14 Stage 2:cat:0"}, "Lens", true},
     {15, "win", 3, kWins,
         {"Level_15 Stage 1:crack:0", "Level_15 Stage 2:link:1", "Level_15 Stage 2:right:0",
          "Level_15 Stage 3:ask:2", "Level_15 Stage 3:glasses:0"}, "Gift", true},
