@@ -1,5 +1,6 @@
 #include "telemetry/KRVBrokenNetworkLog.h"
 
+#include "core/SceneSingleton.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Object.h"
@@ -18,10 +19,6 @@ double RealTime() {
     return e ? e->time().realtimeSinceStartup : 0.0;
 }
 
-engine::Ref<KRVBrokenNetworkLog>& Current() {
-    static engine::Ref<KRVBrokenNetworkLog> store;
-    return store;
-}
 }  // namespace
 
 void KRVBrokenNetworkLog::Describe(engine::TypeBuilder<KRVBrokenNetworkLog>&) {}
@@ -34,17 +31,13 @@ KRVBrokenNetworkLog* KRVBrokenNetworkLog::Init(engine::Object& parent, ResendHan
 }
 
 KRVBrokenNetworkLog* KRVBrokenNetworkLog::Instance() {
-    return Current().get();
+    return SceneSingleton<KRVBrokenNetworkLog>::Get();
 }
 
 void KRVBrokenNetworkLog::Awake() {
-    if (KRVBrokenNetworkLog* existing = Instance(); existing && existing != this) {
-        engine::Logger::Instance().Write(engine::LogType::Warning,
-                                         "a second offline tracking store is removed");
-        gameObject().world().Destroy(this);
+    if (!SceneSingleton<KRVBrokenNetworkLog>::Claim(*this, SecondCopy::Component, engine::LogType::Warning,
+                                                    "a second offline tracking store is removed"))
         return;
-    }
-    Current() = this;
     const std::string text = engine::PlayerPrefs::GetString(kStoreKey);
     const std::string_view separator = kSeparator;
     std::size_t start = 0;
@@ -127,7 +120,7 @@ void KRVBrokenNetworkLog::OnDestroy() {
     SaveAndFlush();
     queue_.clear();
     resend_ = nullptr;
-    Current().reset();
+    SceneSingleton<KRVBrokenNetworkLog>::Clear(*this);
 }
 
 }  // namespace rv
