@@ -2,7 +2,6 @@
 
 #include "core/SceneSingleton.h"
 #include "engine/core/Application.h"
-#include "engine/core/Logger.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 

@@ -2,10 +2,8 @@
 
 #include "core/SceneSingleton.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Logger.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeBuilder.h"
-#include "engine/core/World.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "platform/ZephUtils.h"
 
