@@ -16,7 +16,6 @@ double RealTime() {
     engine::Engine* e = engine::Engine::Current();
     return e ? e->time().realtimeSinceStartup : 0.0;
 }
-
 }  // namespace
 
 void KRVBrokenNetworkLog::Describe(engine::TypeBuilder<KRVBrokenNetworkLog>&) {}
