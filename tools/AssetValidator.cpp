@@ -167,7 +167,7 @@ bool HasStage(const engine::Json& entry) {
     if (!entry.is_object()) return false;
     if (const auto it = entry.find("components"); it != entry.end() && it->is_array()) {
         for (const auto& c : *it) {
-            if (c.is_object() && c.value("type", "") == "GameManager" && c.contains("Trees") &&
+            if (c.is_object() && c.contains("type") && c["type"] == "GameManager" && c.contains("Trees") &&
                 c["Trees"].is_array() && !c["Trees"].empty())
                 return true;
         }

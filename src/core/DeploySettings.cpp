@@ -41,6 +41,8 @@ std::optional<DeploySettings> DeploySettings::Parse(std::string_view text, const
     Json root;
     std::string reason;
     if (!engine::JsonUtil::Parse(text, root, reason)) {
+        // The parser quotes the last thing it read, which may be part of a key.
+        if (const auto quoted = reason.find("; last read"); quoted != std::string::npos) reason.erase(quoted);
         error = source + ": not JSON (" + reason + ")";
         return std::nullopt;
     }

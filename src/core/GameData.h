@@ -19,6 +19,9 @@ public:
     // (new total, where the change came from)
     using CurrencyEvent = engine::Signal<int, std::optional<engine::Vector3>>;
 
+    // The key of the level statistics' JSON text.
+    static constexpr const char* kLevelDataKey = "LevelData";
+
     // The A/B feature version stored at first run, and the number made from it (1060).
     static constexpr const char* kABVersion = "1.0.6";
     static int DEFAULT_AB_VERSION();

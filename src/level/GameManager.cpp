@@ -2,6 +2,7 @@
 
 #include "ads/AdsManager.h"
 #include "core/GameData.h"
+#include "core/SceneSingleton.h"
 #include "dialogue/DialogueTreeController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Logger.h"
@@ -18,13 +19,6 @@ RV_REGISTER_TYPE(GameManager)
 std::shared_ptr<LevelConfig> GameManager::CurrentLevel;
 int GameManager::CurrentLevelClearTimes = 0;
 
-namespace {
-engine::Ref<GameManager>& InstanceRef() {
-    static engine::Ref<GameManager> instance;
-    return instance;
-}
-}  // namespace
-
 void GameManager::Describe(engine::TypeBuilder<GameManager>& b) {
     b.Field("Trees", &GameManager::Trees);
     b.Field("HintRoot", &GameManager::HintRoot);
@@ -34,7 +28,7 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& b) {
 }
 
 GameManager* GameManager::Instance() {
-    return InstanceRef().get();
+    return SceneSingleton<GameManager>::Get();
 }
 
 void GameManager::SetConfigToLoadScene(std::shared_ptr<LevelConfig> config, bool /*isAsync*/) {
@@ -49,7 +43,7 @@ void GameManager::SetConfigToLoadScene(std::shared_ptr<LevelConfig> config, bool
 
 void GameManager::SuperAwake() {
     PBase::SuperAwake();
-    InstanceRef() = this;
+    SceneSingleton<GameManager>::Set(*this);
     AdsManager::ShowBanner();
 }
 
@@ -65,7 +59,7 @@ void GameManager::SuperStart() {
 
 void GameManager::SuperDestroy() {
     PBase::SuperDestroy();
-    if (InstanceRef() == this) InstanceRef().reset();
+    SceneSingleton<GameManager>::Clear(*this);
 }
 
 void GameManager::GameStart() {

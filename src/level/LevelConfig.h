@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/AssetLink.h"
 #include "engine/assets/DataAsset.h"
 #include "level/ELevelMode.h"
 #include "level/ELevelPopWin.h"
@@ -19,7 +20,9 @@ public:
     int Money = 0;  // coins paid for a win
     int AddSkinProgress = 0;
     std::shared_ptr<engine::DataAsset> LevelSkin;         // skin offered after a win, or none
-    std::shared_ptr<engine::DataAsset> UnlockAreaConfig;  // villa room area reached by the win, or none
+    // The villa room area reached by the win, or none. A link: the area names this level as its unlock
+    // level, and two assets holding each other would never be released.
+    engine::AssetLink<engine::DataAsset> UnlockAreaConfig;
     ELevelPopWin PopWinType = ELevelPopWin::None;
     std::string ForceSceneName;
 

@@ -1,63 +1,39 @@
 #include "level/LevelDataManager.h"
 
-#include "core/GameData.h"
-#include "engine/core/Debug.h"
+#include "core/SceneSingleton.h"
+#include "core/StoredRecord.h"
 #include "engine/core/TypeBuilder.h"
-#include "engine/storage/PlayerPrefs.h"
 
 namespace rv {
 
 RV_REGISTER_TYPE(LevelDataManager)
 
 namespace {
-engine::Ref<LevelDataManager>& Current() {
-    static engine::Ref<LevelDataManager> instance;
-    return instance;
-}
+constexpr StoredRecord kRecord{LevelDataManager::kStoreKey, LevelDataManager::kBackupKey,
+                               "level statistics start afresh"};
 }  // namespace
 
 void LevelDataManager::Describe(engine::TypeBuilder<LevelDataManager>&) {}
 
 LevelDataManager* LevelDataManager::Instance() {
-    return Current().get();
+    return SceneSingleton<LevelDataManager>::Get();
 }
 
 void LevelDataManager::Awake() {
-    Current() = this;
+    SceneSingleton<LevelDataManager>::Set(*this);
     Load();
 }
 
 void LevelDataManager::OnDestroy() {
-    if (Current() == this) Current().reset();
+    SceneSingleton<LevelDataManager>::Clear(*this);
 }
 
 void LevelDataManager::Load() {
-    const std::string text = GameData::GetLevelData();
-    if (text.empty()) {
-        data_ = {};
-        return;
-    }
-    std::string error;
-    if (auto loaded = PlayerLevelData::FromJson(text, error)) {
-        data_ = std::move(*loaded);
-        return;
-    }
-    KeepAside(text, error);
-    data_ = {};
-    Save();
-}
-
-void LevelDataManager::KeepAside(const std::string& text, const std::string& reason) {
-    std::string key = kBackupKey;
-    for (int n = 2; engine::PlayerPrefs::HasKey(key); ++n)
-        key = std::string(kBackupKey) + "_" + std::to_string(n);
-    engine::PlayerPrefs::SetString(key, text);
-    engine::Debug::LogError("stored LevelData does not parse (" + reason + "); kept under " + key +
-                            ", level statistics start afresh");
+    data_ = kRecord.Load(PlayerLevelData{}, PlayerLevelData::FromJson);
 }
 
 void LevelDataManager::Save() {
-    GameData::SetLevelData(data_.ToJson());
+    kRecord.Save(data_);
 }
 
 void LevelDataManager::AddPlayTimes(int key) {

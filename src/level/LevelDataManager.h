@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/GameData.h"
 #include "engine/core/Component.h"
 #include "level/PlayerLevelData.h"
 
@@ -12,6 +13,7 @@ namespace rv {
 class LevelDataManager : public engine::Component {
     RV_COMPONENT(LevelDataManager, engine::Component)
 public:
+    static constexpr const char* kStoreKey = GameData::kLevelDataKey;
     // Where a stored text that does not parse is kept before the statistics start afresh; later ones
     // go to "LevelData_Backup_2", "_3", ...
     static constexpr const char* kBackupKey = "LevelData_Backup";
@@ -45,7 +47,6 @@ public:
 private:
     // The record when it exists and is cleared.
     const LevelData* Cleared(int key) const;
-    void KeepAside(const std::string& text, const std::string& reason);
 
     PlayerLevelData data_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/SceneSingleton.h"
 #include "core/TUtility.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -36,11 +37,6 @@ constexpr const char* kIconName = "Icon";
 constexpr const char* kButtonName = "Btn_Choice";
 constexpr const char* kButtonSound = "Common:button";
 
-engine::Ref<UIBranchChoice>& InstanceRef() {
-    static engine::Ref<UIBranchChoice> instance;
-    return instance;
-}
-
 void ShowPointer(const std::vector<engine::Ref<engine::Object>>& arrows, bool isLeft) {
     if (!arrows.empty() && arrows[0]) arrows[0]->SetActive(isLeft);
     if (arrows.size() > 1 && arrows[1]) arrows[1]->SetActive(!isLeft);
@@ -67,7 +63,7 @@ void UIBranchChoice::Describe(engine::TypeBuilder<UIBranchChoice>& b) {
 }
 
 UIBranchChoice* UIBranchChoice::Instance() {
-    return InstanceRef().get();
+    return SceneSingleton<UIBranchChoice>::Get();
 }
 
 UIBranchChoice* UIBranchChoice::Init() {
@@ -88,7 +84,7 @@ UIBranchChoice* UIBranchChoice::Init() {
         return nullptr;
     }
     engine->world().DontDestroyOnLoad(root);
-    InstanceRef() = box;
+    SceneSingleton<UIBranchChoice>::Set(*box);
     // On a screen-space canvas the world is in screen pixels once the canvas has placed its root.
     if (engine::Canvas* canvas = engine::Canvas::Of(box->transform())) canvas->UpdateLayout();
     box->transform().SetPosition(kWorldPosition);
@@ -98,12 +94,9 @@ UIBranchChoice* UIBranchChoice::Init() {
 }
 
 void UIBranchChoice::Awake() {
-    if (UIBranchChoice* other = Instance(); other && other != this) {
-        engine::Debug::LogWarning("UIBranchChoice: a second dialogue box removes itself");
-        gameObject().world().Destroy(&transform().root().gameObject());
+    if (!SceneSingleton<UIBranchChoice>::Claim(*this, SecondCopy::Root, engine::LogType::Warning,
+                                               "UIBranchChoice: a second dialogue box removes itself"))
         return;
-    }
-    InstanceRef() = this;
     if (engine::Text* label = Label_DialogNormal.get()) {
         speechFit_ = {label->bestFit, label->minSize, label->maxSize, label->fontSize};
     }
@@ -113,7 +106,7 @@ void UIBranchChoice::Awake() {
 }
 
 void UIBranchChoice::OnDestroy() {
-    if (InstanceRef() == this) InstanceRef().reset();
+    SceneSingleton<UIBranchChoice>::Clear(*this);
 }
 
 void UIBranchChoice::ShowDialog(const std::string& dialog, bool isLeft, float overDelay,

@@ -1,5 +1,6 @@
 #include "modes/GModeLinkLineController.h"
 
+#include "core/SceneSingleton.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeBuilder.h"
@@ -12,13 +13,6 @@ namespace rv {
 
 RV_REGISTER_TYPE(GModeLinkLineController)
 
-namespace {
-engine::Ref<GModeLinkLineController>& InstanceRef() {
-    static engine::Ref<GModeLinkLineController> instance;
-    return instance;
-}
-}  // namespace
-
 void GModeLinkLineController::Describe(engine::TypeBuilder<GModeLinkLineController>& b) {
     b.Field("LineMaterial", &GModeLinkLineController::LineMaterial);
     b.Field("LineWidth", &GModeLinkLineController::LineWidth);
@@ -28,12 +22,12 @@ void GModeLinkLineController::Describe(engine::TypeBuilder<GModeLinkLineControll
 }
 
 GModeLinkLineController* GModeLinkLineController::Instance() {
-    return InstanceRef().get();
+    return SceneSingleton<GModeLinkLineController>::Get();
 }
 
 void GModeLinkLineController::Awake() {
     GModeBase::Awake();
-    InstanceRef() = this;
+    SceneSingleton<GModeLinkLineController>::Set(*this);
     IsStart = false;
 }
 
@@ -56,7 +50,7 @@ void GModeLinkLineController::Start() {
 }
 
 void GModeLinkLineController::OnDestroy() {
-    if (InstanceRef() == this) InstanceRef().reset();
+    SceneSingleton<GModeLinkLineController>::Clear(*this);
 }
 
 void GModeLinkLineController::Begin(FinishCallback onFinish) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/SceneSingleton.h"
 #include "core/TUtility.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Object.h"
@@ -23,11 +24,6 @@ namespace rv {
 RV_REGISTER_TYPE(GModeLinkPointController)
 
 namespace {
-engine::Ref<GModeLinkPointController>& InstanceRef() {
-    static engine::Ref<GModeLinkPointController> instance;
-    return instance;
-}
-
 constexpr float kPixelsPerUnit = 100.0f;
 constexpr float kLineWidthMultiplier = 0.1f;
 constexpr int kRoundVertices = 20;
@@ -50,18 +46,18 @@ void GModeLinkPointController::Describe(engine::TypeBuilder<GModeLinkPointContro
 }
 
 GModeLinkPointController* GModeLinkPointController::Instance() {
-    return InstanceRef().get();
+    return SceneSingleton<GModeLinkPointController>::Get();
 }
 
 void GModeLinkPointController::Awake() {
     GModeBase::Awake();
-    InstanceRef() = this;
+    SceneSingleton<GModeLinkPointController>::Set(*this);
     SetEnabled(false);
     EnableUnitsCollider(false);
 }
 
 void GModeLinkPointController::OnDestroy() {
-    if (InstanceRef() == this) InstanceRef().reset();
+    SceneSingleton<GModeLinkPointController>::Clear(*this);
 }
 
 void GModeLinkPointController::Begin(FinishCallback onFinish) {

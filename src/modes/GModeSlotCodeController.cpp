@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/SceneSingleton.h"
 #include "core/TUtility.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Object.h"
@@ -12,24 +13,17 @@ namespace rv {
 
 RV_REGISTER_TYPE(GModeSlotCodeController)
 
-namespace {
-engine::Ref<GModeSlotCodeController>& InstanceRef() {
-    static engine::Ref<GModeSlotCodeController> instance;
-    return instance;
-}
-}  // namespace
-
 void GModeSlotCodeController::Describe(engine::TypeBuilder<GModeSlotCodeController>& b) {
     b.Field("m_Units", &GModeSlotCodeController::m_Units);
 }
 
 GModeSlotCodeController* GModeSlotCodeController::Instance() {
-    return InstanceRef().get();
+    return SceneSingleton<GModeSlotCodeController>::Get();
 }
 
 void GModeSlotCodeController::Awake() {
     GModeBase::Awake();
-    InstanceRef() = this;
+    SceneSingleton<GModeSlotCodeController>::Set(*this);
     for (std::size_t i = 0; i < m_Units.size(); ++i) {
         if (!m_Units[i])
             engine::Debug::LogError("GModeSlotCodeController '" + gameObject().name() + "': m_Units entry " +
@@ -50,7 +44,7 @@ void GModeSlotCodeController::OnDisable() {
 }
 
 void GModeSlotCodeController::OnDestroy() {
-    if (InstanceRef() == this) InstanceRef().reset();
+    SceneSingleton<GModeSlotCodeController>::Clear(*this);
 }
 
 void GModeSlotCodeController::Begin(FinishCallback onFinish) {

@@ -1,5 +1,6 @@
 #include "platform/CrossPromoView.h"
 
+#include "core/SceneSingleton.h"
 #include "engine/core/TypeBuilder.h"
 #include "platform/NativeBridge.h"
 
@@ -7,25 +8,18 @@ namespace rv {
 
 RV_REGISTER_TYPE(CrossPromoView)
 
-namespace {
-engine::Ref<CrossPromoView>& Instance() {
-    static engine::Ref<CrossPromoView> view;
-    return view;
-}
-}  // namespace
-
 void CrossPromoView::Describe(engine::TypeBuilder<CrossPromoView>&) {}
 
 CrossPromoView* CrossPromoView::instance() {
-    return Instance().get();
+    return SceneSingleton<CrossPromoView>::Get();
 }
 
 void CrossPromoView::Awake() {
-    Instance() = this;
+    SceneSingleton<CrossPromoView>::Set(*this);
 }
 
 void CrossPromoView::OnDestroy() {
-    if (Instance() == this) Instance().reset();
+    SceneSingleton<CrossPromoView>::Clear(*this);
 }
 
 bool CrossPromoView::IsReady() const {

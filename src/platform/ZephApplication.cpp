@@ -1,7 +1,7 @@
 #include "platform/ZephApplication.h"
 
+#include "core/SceneSingleton.h"
 #include "engine/core/Application.h"
-#include "engine/core/Logger.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 
@@ -9,34 +9,24 @@ namespace rv {
 
 RV_REGISTER_TYPE(ZephApplication)
 
-namespace {
-engine::Ref<ZephApplication>& Instance() {
-    static engine::Ref<ZephApplication> app;
-    return app;
-}
-}  // namespace
-
 void ZephApplication::Describe(engine::TypeBuilder<ZephApplication>&) {}
 
 ZephApplication* ZephApplication::instance() {
-    return Instance().get();
+    return SceneSingleton<ZephApplication>::Get();
 }
 
 void ZephApplication::Awake() {
-    if (ZephApplication* existing = instance(); existing && existing != this) {
-        engine::Logger::Instance().Write(
-            engine::LogType::Warning, "a second application object '" + gameObject().name() + "' is removed");
-        gameObject().world().Destroy(&gameObject());
+    if (!SceneSingleton<ZephApplication>::Claim(*this, SecondCopy::Object, engine::LogType::Warning,
+                                                "a second application object '" + gameObject().name() +
+                                                    "' is removed"))
         return;
-    }
     engine::Application::SetTargetFrameRate(kTargetFrameRate);
-    Instance() = this;
     gameObject().world().DontDestroyOnLoad(&gameObject());
     SuperOnAwake();
 }
 
 void ZephApplication::OnDestroy() {
-    if (Instance() == this) Instance().reset();
+    SceneSingleton<ZephApplication>::Clear(*this);
 }
 
 void ZephApplication::OnApplicationPause(bool paused) {

@@ -67,10 +67,9 @@ public:
         Read(
             name,
             [&](const Json& v) {
-                if (!v.is_number_integer()) return false;
-                auto n = v.get<long long>();
-                if (n < lo || n > hi) return false;
-                out = static_cast<int>(n);
+                int n = 0;
+                if (!engine::JsonUtil::ToInt(v, n) || n < lo || n > hi) return false;
+                out = n;
                 return true;
             },
             expected);

@@ -19,9 +19,7 @@ constexpr std::string_view kRegionMembers[] = {"name", "x", "y", "w", "h"};
 
 bool WholeNumber(const Json& region, const char* key, int& out) {
     auto it = region.find(key);
-    if (it == region.end() || !it->is_number_integer()) return false;
-    out = it->get<int>();
-    return true;
+    return it != region.end() && engine::JsonUtil::ToInt(*it, out);
 }
 
 // One entry of "regions"; false (reported) when it is not usable.
@@ -47,8 +45,8 @@ bool ReadRegion(const Json& entry, const engine::Texture2D& texture, AtlasRegion
         ctx.Error("\"x\", \"y\", \"w\" and \"h\" are whole pixels, \"w\" and \"h\" above 0");
         return false;
     }
-    if (out.x < 0 || out.y < 0 || out.x + out.width > texture.width() ||
-        out.y + out.height > texture.height()) {
+    if (out.x < 0 || out.y < 0 || out.x > texture.width() - out.width ||
+        out.y > texture.height() - out.height) {
         ctx.Error("the rectangle leaves the " + std::to_string(texture.width()) + " x " +
                   std::to_string(texture.height()) + " picture");
         return false;

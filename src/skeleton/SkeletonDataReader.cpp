@@ -1,7 +1,6 @@
 #include "skeleton/SkeletonDataReader.h"
 
 #include <algorithm>
-#include <cmath>
 #include <initializer_list>
 #include <optional>
 
@@ -38,11 +37,10 @@ bool KnownMembers(const Json& entry, std::initializer_list<std::string_view> kno
 bool Number(const Json& entry, const char* key, float& out, LoadContext& ctx) {
     auto it = entry.find(key);
     if (it == entry.end()) return true;
-    if (!it->is_number() || !std::isfinite(it->get<double>())) {
+    if (!engine::JsonUtil::ToFloat(*it, out)) {
         ctx.Error(std::string("\"") + key + "\" must be a number");
         return false;
     }
-    out = it->get<float>();
     return true;
 }
 
@@ -72,10 +70,10 @@ public:
         data->name_ = std::move(name);
         KnownMembers(j, {"scale", "atlas", "bones", "slots", "animations"}, ctx_);
         if (auto it = j.find("scale"); it != j.end()) {
-            if (!it->is_number() || !(it->get<double>() > 0.0) || !std::isfinite(it->get<double>())) {
+            if (float scale = 0.0f; !engine::JsonUtil::ToFloat(*it, scale) || !(scale > 0.0f)) {
                 ctx_.Error("\"scale\" must be a number above 0");
             } else {
-                data->scale_ = it->get<float>();
+                data->scale_ = scale;
             }
         }
         scale_ = data->scale_;
@@ -322,18 +320,17 @@ private:
             const Json& k = keys[i];
             const std::string where = std::string(name) + " key " + std::to_string(i) + ": ";
             const bool sized = k.is_array() && (k.size() == values + 1 || k.size() == values + 2);
+            float read[3] = {0.0f, 0.0f, 0.0f};  // time, x, y
             bool numbers = sized;
-            for (std::size_t v = 0; numbers && v <= values; ++v) {
-                numbers = k[v].is_number() && std::isfinite(k[v].get<double>());
-            }
+            for (std::size_t v = 0; numbers && v <= values; ++v) numbers = engine::JsonUtil::ToFloat(k[v], read[v]);
             if (!numbers) {
                 ctx_.Error(where + "expected " + form);
                 return false;
             }
             BoneTimeline::Key key;
-            key.time = k[0].get<float>();
-            key.x = k[1].get<float>();
-            key.y = values == 2 ? k[2].get<float>() : 0.0f;
+            key.time = read[0];
+            key.x = read[1];
+            key.y = read[2];
             if (k.size() == values + 2) {
                 const Json& curve = k[values + 1];
                 if (curve == "stepped") {
@@ -393,13 +390,12 @@ private:
         for (std::size_t i = 0; i < keys.size(); ++i) {
             const Json& k = keys[i];
             const std::string where = "attachment key " + std::to_string(i) + ": ";
-            if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !std::isfinite(k[0].get<double>()) ||
+            AttachmentTimeline::Key key;
+            if (!k.is_array() || k.size() != 2 || !engine::JsonUtil::ToFloat(k[0], key.time) ||
                 !(k[1].is_string() || k[1].is_null())) {
                 ctx_.Error(where + "expected [time, name or null]");
                 return false;
             }
-            AttachmentTimeline::Key key;
-            key.time = k[0].get<float>();
             if (!CheckTime(key.time, out.empty() ? -1.0f : out.back().time, where)) return false;
             if (k[1].is_string()) {
                 key.attachment = k[1].get<std::string>();

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/Debug.h"
+#include "core/SceneSingleton.h"
+#include "core/StoredRecord.h"
 #include "engine/core/TypeBuilder.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "skins/SkinConfig.h"
 #include "skins/SkinSetting.h"
 
@@ -13,25 +13,22 @@ namespace rv {
 RV_REGISTER_TYPE(SkinManager)
 
 namespace {
-engine::Ref<SkinManager>& Current() {
-    static engine::Ref<SkinManager> instance;
-    return instance;
-}
+constexpr StoredRecord kRecord{SkinManager::kStoreKey, SkinManager::kBackupKey, "the skin collection starts afresh"};
 }  // namespace
 
 void SkinManager::Describe(engine::TypeBuilder<SkinManager>&) {}
 
 SkinManager* SkinManager::Instance() {
-    return Current().get();
+    return SceneSingleton<SkinManager>::Get();
 }
 
 void SkinManager::Awake() {
-    Current() = this;
+    SceneSingleton<SkinManager>::Set(*this);
     Load();
 }
 
 void SkinManager::OnDestroy() {
-    if (Current() == this) Current().reset();
+    SceneSingleton<SkinManager>::Clear(*this);
 }
 
 SkinOwn SkinManager::Fresh() const {
@@ -41,33 +38,14 @@ SkinOwn SkinManager::Fresh() const {
 }
 
 void SkinManager::Load() {
-    const std::string text = engine::PlayerPrefs::GetString(kStoreKey, "");
-    if (text.empty()) {
-        data_ = Fresh();
-        return;
-    }
-    std::string error;
-    if (auto loaded = SkinOwn::FromJson(text, Fresh(), error)) {
-        data_ = std::move(*loaded);
-        return;
-    }
-    KeepAside(text, error);
-    data_ = Fresh();
-    Save();
-}
-
-void SkinManager::KeepAside(const std::string& text, const std::string& reason) {
-    std::string key = kBackupKey;
-    for (int n = 2; engine::PlayerPrefs::HasKey(key); ++n)
-        key = std::string(kBackupKey) + "_" + std::to_string(n);
-    engine::PlayerPrefs::SetString(key, text);
-    engine::Debug::LogError("stored PlayerSkinData does not parse (" + reason + "); kept under " + key +
-                            ", the skin collection starts afresh");
+    const SkinOwn fresh = Fresh();
+    data_ = kRecord.Load(fresh, [&fresh](std::string_view text, std::string& error) {
+        return SkinOwn::FromJson(text, fresh, error);
+    });
 }
 
 void SkinManager::Save() {
-    engine::PlayerPrefs::SetString(kStoreKey, data_.ToJson());
-    engine::PlayerPrefs::Save();
+    kRecord.Save(data_);
 }
 
 int SkinManager::AddProgress(int value) {

@@ -58,7 +58,6 @@ public:
 
 private:
     SkinOwn Fresh() const;
-    void KeepAside(const std::string& text, const std::string& reason);
 
     SkinOwn data_;
 };

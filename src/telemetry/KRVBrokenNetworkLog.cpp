@@ -1,10 +1,9 @@
 #include "telemetry/KRVBrokenNetworkLog.h"
 
+#include "core/SceneSingleton.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Logger.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeBuilder.h"
-#include "engine/core/World.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "platform/ZephUtils.h"
 
@@ -16,11 +15,6 @@ namespace {
 double RealTime() {
     engine::Engine* e = engine::Engine::Current();
     return e ? e->time().realtimeSinceStartup : 0.0;
-}
-
-engine::Ref<KRVBrokenNetworkLog>& Current() {
-    static engine::Ref<KRVBrokenNetworkLog> store;
-    return store;
 }
 }  // namespace
 
@@ -34,17 +28,13 @@ KRVBrokenNetworkLog* KRVBrokenNetworkLog::Init(engine::Object& parent, ResendHan
 }
 
 KRVBrokenNetworkLog* KRVBrokenNetworkLog::Instance() {
-    return Current().get();
+    return SceneSingleton<KRVBrokenNetworkLog>::Get();
 }
 
 void KRVBrokenNetworkLog::Awake() {
-    if (KRVBrokenNetworkLog* existing = Instance(); existing && existing != this) {
-        engine::Logger::Instance().Write(engine::LogType::Warning,
-                                         "a second offline tracking store is removed");
-        gameObject().world().Destroy(this);
+    if (!SceneSingleton<KRVBrokenNetworkLog>::Claim(*this, SecondCopy::Component, engine::LogType::Warning,
+                                                    "a second offline tracking store is removed"))
         return;
-    }
-    Current() = this;
     const std::string text = engine::PlayerPrefs::GetString(kStoreKey);
     const std::string_view separator = kSeparator;
     std::size_t start = 0;
@@ -127,7 +117,7 @@ void KRVBrokenNetworkLog::OnDestroy() {
     SaveAndFlush();
     queue_.clear();
     resend_ = nullptr;
-    Current().reset();
+    SceneSingleton<KRVBrokenNetworkLog>::Clear(*this);
 }
 
 }  // namespace rv

@@ -12,6 +12,7 @@
 #include "core/DeploySettings.h"
 #include "core/GameData.h"
 #include "core/LocalizationHook.h"
+#include "core/SceneSingleton.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Logger.h"
@@ -45,11 +46,6 @@ constexpr int kLevelBase = 1001;
 constexpr double kResumeRepeatSeconds = 2.0;  // a second resume this soon after the start-up one is ignored
 constexpr long long kSecondsPerDay = 24 * 60 * 60;
 constexpr std::string_view kEventsMember = "\"$events\":[";
-
-engine::Ref<KorvathHelper>& Self() {
-    static engine::Ref<KorvathHelper> self;
-    return self;
-}
 
 void Warn(const std::string& message) {
     engine::Logger::Instance().Write(engine::LogType::Warning, message);
@@ -208,26 +204,26 @@ void KorvathHelper::Init(const std::string& appId, const std::string& appKey) {
 }
 
 bool KorvathHelper::IsInited() {
-    return Self().get() != nullptr;
+    return SceneSingleton<KorvathHelper>::Get() != nullptr;
 }
 
 std::string KorvathHelper::PendingBatch() {
-    const KorvathHelper* self = Self().get();
+    const KorvathHelper* self = SceneSingleton<KorvathHelper>::Get();
     return self ? self->SEND_JSON : std::string();
 }
 
 std::string KorvathHelper::WaitingBatch() {
-    const KorvathHelper* self = Self().get();
+    const KorvathHelper* self = SceneSingleton<KorvathHelper>::Get();
     return self ? self->WAIT_JSON : std::string();
 }
 
 bool KorvathHelper::IsSending() {
-    const KorvathHelper* self = Self().get();
+    const KorvathHelper* self = SceneSingleton<KorvathHelper>::Get();
     return self && self->IsSendIng;
 }
 
 int KorvathHelper::LevelStartCount() {
-    const KorvathHelper* self = Self().get();
+    const KorvathHelper* self = SceneSingleton<KorvathHelper>::Get();
     return self ? self->levelStartNum : 0;
 }
 
@@ -240,12 +236,9 @@ void KorvathHelper::SetRequestTimeOut(double seconds) {
 }
 
 void KorvathHelper::Awake() {
-    if (KorvathHelper* existing = Self().get(); existing && existing != this) {
-        Warn("a second tracking client '" + gameObject().name() + "' is removed");
-        gameObject().world().Destroy(&gameObject());
+    if (!SceneSingleton<KorvathHelper>::Claim(*this, SecondCopy::Object, engine::LogType::Warning,
+                                              "a second tracking client '" + gameObject().name() + "' is removed"))
         return;
-    }
-    Self() = this;
     gameObject().world().DontDestroyOnLoad(&gameObject());
     sessionStartTime = GameClock::Now();
     firstResumeTime = sessionStartTime;
@@ -268,15 +261,15 @@ void KorvathHelper::Awake() {
 }
 
 void KorvathHelper::OnDestroy() {
-    if (Self().get() != this) return;
+    if (SceneSingleton<KorvathHelper>::Get() != this) return;
     SaveSeq();
-    Self().reset();
+    SceneSingleton<KorvathHelper>::Clear(*this);
 }
 
 // ---- events ----
 
 KorvathHelper* KorvathHelper::Accept(const std::string& name, const Params& params) {
-    KorvathHelper* self = Self().get();
+    KorvathHelper* self = SceneSingleton<KorvathHelper>::Get();
     if (!self) {
         Warn("KorvathHelper is not initialised: event \"" + name + "\" is dropped");
         return nullptr;
@@ -400,17 +393,17 @@ engine::Routine KorvathHelper::SaveAtEndOfFrame() {
 // ---- level and ad events ----
 
 void KorvathHelper::LevelStart(LevelStartType type) {
-    if (KorvathHelper* self = Self().get()) {
+    if (KorvathHelper* self = SceneSingleton<KorvathHelper>::Get()) {
         self->gameTime.StartRecord();
         self->backTime.ResetRecordTime();
         VideoTime.ResetRecordTime();
     }
     TrackJust(KRV_EVENT_LEVELSTART, {static_cast<int>(type)});
-    if (KorvathHelper* self = Self().get()) ++self->levelStartNum;
+    if (KorvathHelper* self = SceneSingleton<KorvathHelper>::Get()) ++self->levelStartNum;
 }
 
 void KorvathHelper::LevelEnd(LevelEndType type) {
-    const KorvathHelper* self = Self().get();
+    const KorvathHelper* self = SceneSingleton<KorvathHelper>::Get();
     const double seconds =
         self ? self->gameTime.GetTime() - self->backTime.GetRecordTime() - VideoTime.GetRecordTime() : 0.0;
     TrackJust(KRV_EVENT_LEVELEND, {seconds, static_cast<int>(type)});
@@ -580,7 +573,7 @@ void KorvathHelper::SendInstallPing() {
 // ---- sessions ----
 
 void KorvathHelper::TriggerAppStartEvent() {
-    if (KorvathHelper* self = Self().get()) {
+    if (KorvathHelper* self = SceneSingleton<KorvathHelper>::Get()) {
         self->ComeBack();
     } else {
         Warn("KorvathHelper is not initialised: the start events are dropped");
@@ -588,7 +581,7 @@ void KorvathHelper::TriggerAppStartEvent() {
 }
 
 void KorvathHelper::OnApplicationPause(bool paused) {
-    if (Self().get() != this) return;
+    if (SceneSingleton<KorvathHelper>::Get() != this) return;
     if (paused) {
         GoToBackground();
     } else {
@@ -597,7 +590,7 @@ void KorvathHelper::OnApplicationPause(bool paused) {
 }
 
 void KorvathHelper::OnApplicationQuit() {
-    if (Self().get() != this) return;
+    if (SceneSingleton<KorvathHelper>::Get() != this) return;
     GoToBackground();
 }
 

@@ -5,8 +5,6 @@
 #include <string>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Debug.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -16,6 +14,7 @@
 #include "engine/scene/Prefab.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/util/JsonUtil.h"
 #include "ui/CoinAnimation.h"
 
 namespace rv {
@@ -123,8 +122,9 @@ std::optional<float> PlayerInfoCurrency::CoinDuration() {
             if (!c.is_object() || c.value("type", std::string()) != CoinAnimation::StaticType().name)
                 continue;
             const auto duration = c.find("Duration");
-            coinDuration_ = duration != c.end() && duration->is_number() ? duration->get<float>()
-                                                                         : CoinAnimation::kDefaultDuration;
+            float seconds = CoinAnimation::kDefaultDuration;
+            if (duration != c.end()) engine::JsonUtil::ToFloat(*duration, seconds);
+            coinDuration_ = seconds;
             return coinDuration_;
         }
     }

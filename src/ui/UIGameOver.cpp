@@ -268,7 +268,7 @@ engine::Routine UIGameOver::Co_SkinProgress(int newProgress) {
 
 void UIGameOver::CheckPopWin() {
     if (!IsVillaMode() || !Is_UpdateLevelIndex || !level_) return;
-    const auto unlockArea = std::dynamic_pointer_cast<RoomAreaConfig>(level_->UnlockAreaConfig);
+    const auto unlockArea = std::dynamic_pointer_cast<RoomAreaConfig>(level_->UnlockAreaConfig.get());
     const auto leadTo = [this, unlockArea](RoomSceneManager::EOpenMode mode) {
         GoNextEvent = [mode, unlockArea](std::shared_ptr<LevelConfig> next) {
             GoRoomScene(mode, std::move(next), unlockArea);

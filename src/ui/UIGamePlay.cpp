@@ -5,6 +5,7 @@
 
 #include "ads/AdsManager.h"
 #include "core/GameData.h"
+#include "core/SceneSingleton.h"
 #include "core/TUtility.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Debug.h"
@@ -49,11 +50,6 @@ constexpr const char* kButtonSound = "Common:button";
 constexpr const char* kPointName = "LevelPoint";
 constexpr float kPointSpacing = 14.0f;  // between stage points
 
-engine::Ref<UIGamePlay>& InstanceRef() {
-    static engine::Ref<UIGamePlay> instance;
-    return instance;
-}
-
 template <class T>
 void SetActive(const engine::Ref<T>& ref, bool active) {
     if (T* target = ref.get()) target->gameObject().SetActive(active);
@@ -91,7 +87,7 @@ void UIGamePlay::Describe(engine::TypeBuilder<UIGamePlay>& b) {
 }
 
 UIGamePlay* UIGamePlay::Instance() {
-    return InstanceRef().get();
+    return SceneSingleton<UIGamePlay>::Get();
 }
 
 int UIGamePlay::TrackLevelId() {
@@ -100,12 +96,12 @@ int UIGamePlay::TrackLevelId() {
 }
 
 void UIGamePlay::SuperAwake() {
-    InstanceRef() = this;
+    SceneSingleton<UIGamePlay>::Set(*this);
 }
 
 void UIGamePlay::SuperDestroy() {
     StopListening();
-    if (InstanceRef() == this) InstanceRef().reset();
+    SceneSingleton<UIGamePlay>::Clear(*this);
 }
 
 void UIGamePlay::Start() {

@@ -7,6 +7,7 @@
 
 #include "core/ApplicationScene.h"
 #include "core/GameData.h"
+#include "core/SceneSingleton.h"
 #include "core/GameSetting.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
@@ -39,11 +40,6 @@ namespace rv {
 RV_REGISTER_TYPE(UIManager)
 
 namespace {
-engine::Ref<UIManager>& InstanceRef() {
-    static engine::Ref<UIManager> instance;
-    return instance;
-}
-
 bool IsVillaMode(GameModeType mode) {
     return mode == GameModeType::Mode_B || mode == GameModeType::Mode_C;
 }
@@ -65,22 +61,18 @@ void UIManager::Describe(engine::TypeBuilder<UIManager>& b) {
 }
 
 UIManager* UIManager::Instance() {
-    return InstanceRef().get();
+    return SceneSingleton<UIManager>::Get();
 }
 
 void UIManager::Awake() {
+    duplicate_ = !SceneSingleton<UIManager>::Claim(
+        *this, SecondCopy::Object, engine::LogType::Log,
+        "UIManager: a UI root exists already; '" + gameObject().name() + "' removes itself");
+    if (duplicate_) return;
     engine::World& world = gameObject().world();
-    if (UIManager* existing = Instance(); existing && existing != this) {
-        duplicate_ = true;
-        engine::Debug::Log("UIManager: a UI root exists already; '" + gameObject().name() +
-                           "' removes itself");
-        world.Destroy(&gameObject());
-        return;
-    }
     world.DontDestroyOnLoad(&gameObject());
     sceneLoadedConnection_ = world.engine().scenes().sceneLoaded.Connect(
         [this](const std::string& sceneName) { OnSceneLoaded(sceneName); });
-    InstanceRef() = this;
 
     const float width = static_cast<float>(engine::Screen::width());
     const float height = static_cast<float>(engine::Screen::height());
@@ -96,7 +88,7 @@ void UIManager::Awake() {
 void UIManager::OnDestroy() {
     if (duplicate_) return;
     gameObject().world().engine().scenes().sceneLoaded.Disconnect(sceneLoadedConnection_);
-    if (InstanceRef() == this) InstanceRef().reset();
+    SceneSingleton<UIManager>::Clear(*this);
 }
 
 void UIManager::ApplyNotchOffset(bool notch) {

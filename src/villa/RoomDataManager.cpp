@@ -1,9 +1,10 @@
 #include "villa/RoomDataManager.h"
 
 #include "core/GameRandom.h"
+#include "core/SceneSingleton.h"
+#include "core/StoredRecord.h"
 #include "engine/core/Debug.h"
 #include "engine/core/TypeBuilder.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "villa/RoomSetting.h"
 
 namespace rv {
@@ -11,55 +12,31 @@ namespace rv {
 RV_REGISTER_TYPE(RoomDataManager)
 
 namespace {
-engine::Ref<RoomDataManager>& Current() {
-    static engine::Ref<RoomDataManager> instance;
-    return instance;
-}
+constexpr StoredRecord kRecord{RoomDataManager::kStoreKey, RoomDataManager::kBackupKey,
+                               "villa progress starts afresh"};
 }  // namespace
 
 void RoomDataManager::Describe(engine::TypeBuilder<RoomDataManager>&) {}
 
 RoomDataManager* RoomDataManager::Instance() {
-    return Current().get();
+    return SceneSingleton<RoomDataManager>::Get();
 }
 
 void RoomDataManager::Awake() {
-    Current() = this;
+    SceneSingleton<RoomDataManager>::Set(*this);
     Load();
 }
 
 void RoomDataManager::OnDestroy() {
-    if (Current() == this) Current().reset();
+    SceneSingleton<RoomDataManager>::Clear(*this);
 }
 
 void RoomDataManager::Load() {
-    const std::string text = engine::PlayerPrefs::GetString(kStoreKey, "");
-    if (text.empty()) {
-        data_ = {};
-        return;
-    }
-    std::string error;
-    if (auto loaded = RoomData::FromJson(text, error)) {
-        data_ = std::move(*loaded);
-        return;
-    }
-    KeepAside(text, error);
-    data_ = {};
-    Save();
-}
-
-void RoomDataManager::KeepAside(const std::string& text, const std::string& reason) {
-    std::string key = kBackupKey;
-    for (int n = 2; engine::PlayerPrefs::HasKey(key); ++n)
-        key = std::string(kBackupKey) + "_" + std::to_string(n);
-    engine::PlayerPrefs::SetString(key, text);
-    engine::Debug::LogError("stored PlayerRoomData does not parse (" + reason + "); kept under " + key +
-                            ", villa progress starts afresh");
+    data_ = kRecord.Load(RoomData{}, RoomData::FromJson);
 }
 
 void RoomDataManager::Save() {
-    engine::PlayerPrefs::SetString(kStoreKey, data_.ToJson());
-    engine::PlayerPrefs::Save();
+    kRecord.Save(data_);
 }
 
 void RoomDataManager::AddItem(std::string_view key) {

@@ -55,8 +55,6 @@ public:
     void OnDestroy() override;
 
 private:
-    void KeepAside(const std::string& text, const std::string& reason);
-
     RoomData data_;
 };
 

@@ -56,7 +56,8 @@ bool ReadCurve(const Json& entry, AnimationCurveBinding& out, LoadContext& ctx) 
 }
 
 bool ReadEvent(const Json& entry, AnimationEvent& out, LoadContext& ctx) {
-    if (!entry.is_object() || !entry.contains("time") || !entry["time"].is_number() ||
+    float time = 0.0f;
+    if (!entry.is_object() || !entry.contains("time") || !JsonUtil::ToFloat(entry["time"], time) ||
         !entry.contains("function") || !entry["function"].is_string() ||
         entry["function"].get_ref<const std::string&>().empty()) {
         ctx.Error("an event is {\"time\": seconds, \"function\": name, \"parameter\": text}");
@@ -72,7 +73,7 @@ bool ReadEvent(const Json& entry, AnimationEvent& out, LoadContext& ctx) {
             return false;
         }
     }
-    out.time = entry["time"].get<float>();
+    out.time = time;
     out.function = entry["function"].get<std::string>();
     out.parameter = entry.value("parameter", "");
     return true;
@@ -183,10 +184,10 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, std::strin
         const std::string& key = it.key();
         const Json& v = it.value();
         if (key == "length") {
-            if (!v.is_number() || v.get<double>() < 0.0) {
+            if (float length = -1.0f; !JsonUtil::ToFloat(v, length) || length < 0.0f) {
                 ctx.Error("\"length\" must be a number of seconds, 0 or more");
             } else {
-                clip->length_ = v.get<float>();
+                clip->length_ = length;
             }
         } else if (key == "wrapMode") {
             if (!ParseWrapMode(v, clip->wrapMode_)) {

@@ -1,22 +1,17 @@
 #include "engine/anim/AnimationCurveCodec.h"
 
-#include <cmath>
 #include <limits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/LoadContext.h"
+#include "engine/util/JsonUtil.h"
 
 namespace engine {
 
 namespace {
 
 bool ReadTangent(const Json& v, float& out) {
-    if (v.is_number()) {
-        out = v.get<float>();
-        return std::isfinite(out);
-    }
+    if (v.is_number()) return JsonUtil::ToFloat(v, out);
     if (v.is_string() && (v == "inf" || v == "-inf")) {
         out = (v == "inf" ? 1.0f : -1.0f) * std::numeric_limits<float>::infinity();
         return true;
@@ -77,11 +72,12 @@ bool ReadCurveKeys(const Json& v, AnimationCurve& out, LoadContext& c) {
             c.Error(where + "expected [time, value] or [time, value, inTangent, outTangent]");
             return false;
         }
-        Keyframe key(k[0].get<float>(), k[1].get<float>());
-        if (!std::isfinite(key.time) || !std::isfinite(key.value)) {
+        float time = 0.0f, value = 0.0f;
+        if (!JsonUtil::ToFloat(k[0], time) || !JsonUtil::ToFloat(k[1], value)) {
             c.Error(where + "time and value must be finite");
             return false;
         }
+        Keyframe key(time, value);
         if (k.size() == 4 && (!ReadTangent(k[2], key.inTangent) || !ReadTangent(k[3], key.outTangent))) {
             c.Error(where + "a tangent is a number or \"inf\"");
             return false;

@@ -57,18 +57,16 @@ bool ReadParameter(const Json& e, AnimatorParameter& out, LoadContext& ctx) {
     const Json* def = e.contains("default") ? &e["default"] : nullptr;
     if (type == "float") {
         out.type = AnimatorParameterType::Float;
-        if (def && !def->is_number()) {
+        if (def && !JsonUtil::ToFloat(*def, out.defaultFloat)) {
             ctx.Error("the default of float '" + out.name + "' must be a number");
             return false;
         }
-        if (def) out.defaultFloat = def->get<float>();
     } else if (type == "int") {
         out.type = AnimatorParameterType::Int;
-        if (def && !def->is_number_integer()) {
+        if (def && !JsonUtil::ToInt(*def, out.defaultInt)) {
             ctx.Error("the default of int '" + out.name + "' must be a whole number");
             return false;
         }
-        if (def) out.defaultInt = def->get<int>();
     } else if (type == "bool" || type == "trigger") {
         out.type = type == "bool" ? AnimatorParameterType::Bool : AnimatorParameterType::Trigger;
         if (def && !def->is_boolean()) {
@@ -91,11 +89,10 @@ bool ReadState(const Json& e, AnimatorState& out, AssetDatabase* db, LoadContext
     if (!CheckMembers(e, {"name", "clip", "speed"}, "a state", ctx)) return false;
     out.name = e["name"].get<std::string>();
     if (auto s = e.find("speed"); s != e.end()) {
-        if (!s->is_number()) {
+        if (!JsonUtil::ToFloat(*s, out.speed)) {
             ctx.Error("the speed of state '" + out.name + "' must be a number");
             return false;
         }
-        out.speed = s->get<float>();
     }
     if (auto c = e.find("clip"); c != e.end() && !c->is_null()) {
         if (!c->is_string()) {
@@ -126,11 +123,10 @@ bool ReadCondition(const Json& e, AnimatorCondition& out, LoadContext& ctx) {
     }
     out.mode = m->mode;
     if (auto t = e.find("threshold"); t != e.end()) {
-        if (!t->is_number()) {
+        if (!JsonUtil::ToFloat(*t, out.threshold)) {
             ctx.Error("a condition's threshold must be a number");
             return false;
         }
-        out.threshold = t->get<float>();
     }
     return true;
 }
@@ -145,19 +141,21 @@ bool ReadTransition(const Json& e, AnimatorTransition& out, LoadContext& ctx) {
     out.from = e["from"].get<std::string>();
     out.to = e["to"].get<std::string>();
     if (auto x = e.find("exitTime"); x != e.end()) {
-        if (!x->is_number() || x->get<double>() < 0.0) {
+        float exitTime = -1.0f;
+        if (!JsonUtil::ToFloat(*x, exitTime) || exitTime < 0.0f) {
             ctx.Error("\"exitTime\" must be a normalized time, 0 or more");
             return false;
         }
         out.hasExitTime = true;
-        out.exitTime = x->get<float>();
+        out.exitTime = exitTime;
     }
     if (auto d = e.find("duration"); d != e.end()) {
-        if (!d->is_number() || d->get<double>() < 0.0) {
+        float duration = -1.0f;
+        if (!JsonUtil::ToFloat(*d, duration) || duration < 0.0f) {
             ctx.Error("\"duration\" must be seconds, 0 or more");
             return false;
         }
-        out.duration = d->get<float>();
+        out.duration = duration;
     }
     if (auto c = e.find("conditions"); c != e.end()) {
         if (!c->is_array()) {

@@ -82,12 +82,16 @@ void AssetDatabase::ReportMissing(std::string_view kind, std::string_view name) 
 
 std::size_t AssetDatabase::ReleaseUnused() {
     std::size_t n = 0;
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (it->second.use_count() == 1) {
-            it = cache_.erase(it);
-            ++n;
-        } else {
-            ++it;
+    // Releasing an asset can leave the assets it held with no other holder: go round until none goes.
+    for (std::size_t released = 1; released > 0; n += released) {
+        released = 0;
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            if (it->second.use_count() == 1) {
+                it = cache_.erase(it);
+                ++released;
+            } else {
+                ++it;
+            }
         }
     }
     return n;

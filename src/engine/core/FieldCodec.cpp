@@ -39,8 +39,7 @@ namespace {
 bool Floats(const Json& v, float* out, std::size_t minCount, std::size_t maxCount) {
     if (!v.is_array() || v.size() < minCount || v.size() > maxCount) return false;
     for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
+        if (!JsonUtil::ToFloat(v[i], out[i])) return false;
     }
     return true;
 }
@@ -54,8 +53,7 @@ bool Components(const Json& v, float* out, const char* const* names, std::size_t
             if (i < minCount) return false;
             continue;
         }
-        if (!it->is_number()) return false;
-        out[i] = it->get<float>();
+        if (!JsonUtil::ToFloat(*it, out[i])) return false;
     }
     return true;
 }
@@ -101,7 +99,10 @@ bool FieldCodec<float>::Read(const Json& v, float& out, LoadContext& c) {
         c.Error("expected a number");
         return false;
     }
-    out = v.get<float>();
+    if (!JsonUtil::ToFloat(v, out)) {
+        c.Error("the number is beyond the float range");
+        return false;
+    }
     return true;
 }
 
@@ -156,8 +157,8 @@ bool FieldCodec<Vector3>::Read(const Json& v, Vector3& out, LoadContext& c) {
 std::string FieldCodec<Quaternion>::TypeName() { return "Rotation"; }
 bool FieldCodec<Quaternion>::Read(const Json& v, Quaternion& out, LoadContext& c) {
     // Euler degrees [x, y, z], or a bare number for a rotation about z.
-    if (v.is_number()) {
-        out = Quaternion::Euler(0, 0, v.get<float>());
+    if (float z = 0; JsonUtil::ToFloat(v, z)) {
+        out = Quaternion::Euler(0, 0, z);
         return true;
     }
     static const char* const names[] = {"x", "y", "z"};

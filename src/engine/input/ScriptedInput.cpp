@@ -22,9 +22,11 @@ constexpr float kDragSeconds = 0.5f;
 constexpr float kHoldSeconds = 1.0f;
 
 bool ReadXY(const Json& v, float& x, float& y) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-    x = v[0].get<float>();
-    y = v[1].get<float>();
+    float rx = 0, ry = 0;
+    if (!v.is_array() || v.size() != 2 || !JsonUtil::ToFloat(v[0], rx) || !JsonUtil::ToFloat(v[1], ry))
+        return false;
+    x = rx;
+    y = ry;
     return true;
 }
 
@@ -49,13 +51,14 @@ bool ParsePoint(const Json& v, ScriptedInput::Point& p, std::string& why) {
         }
         if (auto w = v.find("world"); w != v.end() && w->is_array() && (w->size() == 2 || w->size() == 3)) {
             p.kind = K::World;
-            for (const auto& n : *w) {
-                if (!n.is_number()) {
+            float xyz[3] = {0, 0, 0};
+            for (std::size_t i = 0; i < w->size(); ++i) {
+                if (!JsonUtil::ToFloat((*w)[i], xyz[i])) {
                     why = "a world point is [x, y, z]";
                     return false;
                 }
             }
-            p.world = {(*w)[0].get<float>(), (*w)[1].get<float>(), w->size() == 3 ? (*w)[2].get<float>() : 0.0f};
+            p.world = {xyz[0], xyz[1], xyz[2]};
             return true;
         }
     }
@@ -125,12 +128,14 @@ bool ScriptedInput::Parse(const Json& doc, std::optional<std::string>& scene, st
         if (j.contains("action") && !isKey) return fail("\"action\" belongs to \"key\"");
         if (j.contains("finger") && isKey) return fail("\"finger\" belongs to pointer steps");
         if (auto f = j.find("finger"); f != j.end()) {
-            if (!f->is_number_integer() || f->get<int>() < 0 || f->get<int>() > 9) return fail("\"finger\" must be 0 to 9");
-            s.finger = f->get<int>();
+            int finger = -1;
+            if (!JsonUtil::ToInt(*f, finger) || finger < 0 || finger > 9) return fail("\"finger\" must be 0 to 9");
+            s.finger = finger;
         }
         if (auto sec = j.find("seconds"); sec != j.end()) {
-            if (!sec->is_number() || sec->get<double>() < 0) return fail("\"seconds\" must be >= 0");
-            s.seconds = sec->get<float>();
+            float seconds = -1.0f;
+            if (!JsonUtil::ToFloat(*sec, seconds) || seconds < 0) return fail("\"seconds\" must be >= 0");
+            s.seconds = seconds;
         } else {
             s.seconds = s.kind == Step::Kind::Tap || s.kind == Step::Kind::Key ? kTapSeconds
                         : s.kind == Step::Kind::Hold                          ? kHoldSeconds

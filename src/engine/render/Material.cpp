@@ -87,13 +87,14 @@ std::shared_ptr<Material> Material::Load(AssetDatabase& db, std::string_view nam
         if (FieldCodec<Color>::Read(v, c, ctx)) material->SetColor(key, c);
     });
     section("vectors", [&](const std::string& key, const Json& v) {
-        if (!v.is_array() || v.size() != 4 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number() ||
-            !v[3].is_number()) {
+        float f[4] = {0, 0, 0, 0};
+        bool numbers = v.is_array() && v.size() == 4;
+        for (std::size_t i = 0; numbers && i < 4; ++i) numbers = JsonUtil::ToFloat(v[i], f[i]);
+        if (!numbers) {
             ctx.Error("expected [x, y, z, w]");
             return;
         }
-        material->SetVector(key,
-                            {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()});
+        material->SetVector(key, {f[0], f[1], f[2], f[3]});
     });
     section("textures", [&](const std::string& key, const Json& v) {
         if (!v.is_string()) {

@@ -33,12 +33,13 @@ std::shared_ptr<RenderTexture> RenderTexture::Load(AssetDatabase& db, std::strin
     LoadContext ctx(file->string(), &db);
     auto side = [&](const char* key) -> int {
         auto it = j.is_object() ? j.find(key) : j.end();
-        if (it == j.end() || !it->is_number_integer() || it->get<int>() < 1 || it->get<int>() > kMaxSide) {
+        int n = 0;
+        if (it == j.end() || !JsonUtil::ToInt(*it, n) || n < 1 || n > kMaxSide) {
             ctx.Error(std::string("\"") + key + "\" must be a whole number from 1 to " +
                       std::to_string(kMaxSide));
             return 0;
         }
-        return it->get<int>();
+        return n;
     };
     int w = side("width"), h = side("height");
     if (w == 0 || h == 0) return nullptr;

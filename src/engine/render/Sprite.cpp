@@ -15,8 +15,7 @@ namespace {
 bool Numbers(const Json& v, std::size_t n, float* out) {
     if (!v.is_array() || v.size() != n) return false;
     for (std::size_t i = 0; i < n; ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
+        if (!JsonUtil::ToFloat(v[i], out[i])) return false;
     }
     return true;
 }
@@ -48,8 +47,8 @@ bool ReadInfo(const Json& j, SpriteInfo& info, LoadContext& ctx, const std::stri
         }
     }
     if (auto it = j.find("pixelsPerUnit"); it != j.end()) {
-        if (it->is_number() && it->get<float>() > 0) {
-            info.pixelsPerUnit = it->get<float>();
+        if (float ppu = 0.0f; JsonUtil::ToFloat(*it, ppu) && ppu > 0) {
+            info.pixelsPerUnit = ppu;
         } else {
             ctx.Error(where + "\"pixelsPerUnit\" must be a number above 0");
             ok = false;

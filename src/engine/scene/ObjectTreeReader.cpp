@@ -17,7 +17,7 @@ constexpr int kMaxPrefabDepth = 16;
 bool IsNumberList(const Json& v, std::size_t minCount, std::size_t maxCount) {
     if (!v.is_array() || v.size() < minCount || v.size() > maxCount) return false;
     for (const auto& x : v) {
-        if (!x.is_number()) return false;
+        if (float f = 0; !JsonUtil::ToFloat(x, f)) return false;
     }
     return true;
 }
@@ -55,11 +55,13 @@ bool ObjectTreeReader::Validate(const Json& entry, LoadContext& ctx, int depth) 
         if (entry.contains(key) && !entry[key].is_string()) return fail(std::string("\"") + key + "\" must be a string");
     }
     if (entry.contains("id") && !entry["id"].is_number_integer()) return fail("\"id\" must be a whole number");
-    if (entry.contains("layer") && !entry["layer"].is_number_integer()) return fail("\"layer\" must be a whole number");
+    if (int layer = 0; entry.contains("layer") && !JsonUtil::ToInt(entry["layer"], layer))
+        return fail("\"layer\" must be a whole number");
     if (entry.contains("active") && !entry["active"].is_boolean()) return fail("\"active\" must be true or false");
     if (entry.contains("position") && !IsNumberList(entry["position"], 2, 3)) return fail("\"position\" must be [x, y, z]");
     if (entry.contains("scale") && !IsNumberList(entry["scale"], 2, 3)) return fail("\"scale\" must be [x, y, z]");
-    if (entry.contains("rotation") && !entry["rotation"].is_number() && !IsNumberList(entry["rotation"], 3, 3))
+    if (float z = 0; entry.contains("rotation") && !JsonUtil::ToFloat(entry["rotation"], z) &&
+                     !IsNumberList(entry["rotation"], 3, 3))
         return fail("\"rotation\" must be Euler degrees [x, y, z] or a number");
     if (entry.contains("components")) {
         const Json& comps = entry["components"];

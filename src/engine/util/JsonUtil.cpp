@@ -1,9 +1,11 @@
 #include "engine/util/JsonUtil.h"
 
-#include <climits>
-
 #include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace engine {
@@ -22,6 +24,56 @@ void LineColumn(std::string_view text, std::size_t byte, std::size_t& line, std:
         }
     }
 }
+
+std::string Place(std::string_view text, std::size_t byte) {
+    std::size_t line = 0, col = 0;
+    LineColumn(text, byte, line, col);
+    return "line " + std::to_string(line) + ", column " + std::to_string(col) + ": ";
+}
+
+// The parser's reason without its own prefix ("[json.exception.parse_error.101] parse error at line
+// 1, column 2: ").
+std::string Reason(const std::string& what) {
+    if (auto pos = what.find("parse error"); pos != std::string::npos) {
+        if (auto colon = what.find(": ", pos); colon != std::string::npos) return what.substr(colon + 2);
+    }
+    if (what.starts_with("[json.exception.")) {
+        if (auto end = what.find("] "); end != std::string::npos) return what.substr(end + 2);
+    }
+    return what;
+}
+
+// Finds where a text that does not parse goes wrong: the byte count the parser reports, pointing at
+// the first byte of the token it refused.
+class FaultLocator final : public nlohmann::json_sax<Json> {
+public:
+    std::size_t byte = 0;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string& lastToken,
+                     const nlohmann::detail::exception&) override {
+        byte = position >= lastToken.size() ? position - lastToken.size() + 1 : position;
+        return false;
+    }
+};
+
+std::size_t FaultAt(std::string_view text) {
+    FaultLocator locator;
+    Json::sax_parse(text.begin(), text.end(), &locator);
+    return locator.byte;
+}
+
 }  // namespace
 
 bool JsonUtil::Parse(std::string_view text, Json& out, std::string& error) {
@@ -29,16 +81,12 @@ bool JsonUtil::Parse(std::string_view text, Json& out, std::string& error) {
         out = Json::parse(text.begin(), text.end());
         return true;
     } catch (const Json::parse_error& e) {
-        std::size_t line = 0, col = 0;
-        LineColumn(text, e.byte, line, col);
-        std::string what = e.what();
-        // Keep the parser's reason, drop its own position prefix.
-        auto pos = what.find("parse error");
-        auto colon = what.find(": ", pos == std::string::npos ? 0 : pos);
-        std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
-        error = "line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + reason;
-        return false;
+        error = Place(text, e.byte) + Reason(e.what());
+    } catch (const Json::exception& e) {
+        // The parser's other refusals (a number beyond the double range) carry no position of their own.
+        error = Place(text, FaultAt(text)) + Reason(e.what());
     }
+    return false;
 }
 
 bool JsonUtil::ReadFile(const std::filesystem::path& file, std::string& out) {
@@ -76,6 +124,28 @@ double JsonUtil::FloatValue(float f) {
     return d;
 }
 
+bool JsonUtil::ToFloat(const Json& v, float& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool JsonUtil::ToInt(const Json& v, int& out) {
+    if (v.is_number_unsigned()) {
+        const auto n = v.get<std::uint64_t>();
+        if (n > static_cast<std::uint64_t>(INT_MAX)) return false;
+        out = static_cast<int>(n);
+        return true;
+    }
+    if (!v.is_number_integer()) return false;
+    const auto n = v.get<std::int64_t>();
+    if (n < INT_MIN || n > INT_MAX) return false;
+    out = static_cast<int>(n);
+    return true;
+}
+
 bool JsonUtil::ReadIntMember(const Json& record, const char* name, int& out, std::string& error,
                              bool nullIsAbsent) {
     auto it = record.find(name);
@@ -84,12 +154,10 @@ bool JsonUtil::ReadIntMember(const Json& record, const char* name, int& out, std
         error = std::string("\"") + name + "\" is not a whole number";
         return false;
     }
-    if (it->is_number_unsigned() ? it->get<unsigned long long>() > INT_MAX
-                                 : it->get<long long>() < INT_MIN || it->get<long long>() > INT_MAX) {
+    if (!ToInt(*it, out)) {
         error = std::string("\"") + name + "\" is out of range";
         return false;
     }
-    out = it->get<int>();
     return true;
 }
 

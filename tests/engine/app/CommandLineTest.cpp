@@ -226,13 +226,16 @@ TEST(CommandLine, DeployFileThatCannotBeUsedStopsTheStartWithOneLine) {
     TempDir dir;
     dir.Write("broken.json", "{\"signingKey\": \"a1b2c3d4e5f60718\",");
     dir.Write("list.json", "[\"a1b2c3d4e5f60718\"]");
+    dir.Write("open.json", "{\"signingKey\": \"a1b2c3d4e5f60718");
     struct Case {
         std::string file;
         std::string says;
     };
     for (const Case& c :
          {Case{"none.json", "none.json: cannot be read"}, Case{"broken.json", "broken.json: not JSON"},
-          Case{"list.json", "list.json: expected a JSON object"}}) {
+          Case{"list.json", "list.json: expected a JSON object"},
+          Case{"open.json", "open.json: not JSON (line 1, column 33: syntax error while parsing value - invalid "
+                            "string: missing closing quote)"}}) {
         RunResult r = RunGame(
             {"--headless", "--scene", "CliStart", "--frames", "2", "--assets", kFixtures, "--data-dir",
              (dir.path() / "data").string(), "--deploy", (dir.path() / c.file).string()},

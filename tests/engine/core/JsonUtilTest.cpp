@@ -76,6 +76,71 @@ TEST(JsonUtil, ParseErrorsGiveLineAndColumnOfTheFault) {
     }
 }
 
+TEST(JsonUtil, NumbersBeyondTheDoubleRangeAreAnErrorAtTheNumber) {
+    const ParseErrorCase cases[] = {
+        {"{\"a\": 1e400}", "line 1, column 7: "},
+        {"[0,\n  -1E+999]", "line 2, column 3: "},
+        {"1e400", "line 1, column 1: "},
+        {"{\"a\": [1, 2, 3e308, 4e308]}", "line 1, column 14: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Json j;
+        std::string error;
+        bool parsed = true;
+        EXPECT_NO_THROW(parsed = JsonUtil::Parse(c.text, j, error));
+        EXPECT_FALSE(parsed);
+        EXPECT_TRUE(error.starts_with(c.position)) << error;
+        EXPECT_NE(error.find("number overflow"), std::string::npos) << error;
+        EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;
+    }
+    Json j;
+    std::string error;
+    EXPECT_TRUE(JsonUtil::Parse("[1.7976931348623157e308, -4.9e-324, 1e-400]", j, error)) << error;
+}
+
+struct NumberCase {
+    const char* text;
+    bool isFloat;
+    float asFloat;
+    bool isInt;
+    int asInt;
+};
+
+TEST(JsonUtil, TypedNumberReadsRefuseWhatTheTypeCannotHold) {
+    const NumberCase cases[] = {
+        {"0", true, 0.0f, true, 0},
+        {"-2.5", true, -2.5f, false, 0},
+        {"7.0", true, 7.0f, false, 0},
+        {"2147483647", true, 2147483647.0f, true, 2147483647},
+        {"-2147483648", true, -2147483648.0f, true, -2147483647 - 1},
+        {"2147483648", true, 2147483648.0f, false, 0},
+        {"4294967297", true, 4294967297.0f, false, 0},
+        {"18446744073709551615", true, 18446744073709551615.0f, false, 0},
+        {"-9223372036854775808", true, -9223372036854775808.0f, false, 0},
+        {"3.4028234e38", true, 3.4028234e38f, false, 0},
+        {"1e39", false, 0.0f, false, 0},
+        {"-1e300", false, 0.0f, false, 0},
+        {"1e-50", true, 0.0f, false, 0},
+        {"\"3\"", false, 0.0f, false, 0},
+        {"true", false, 0.0f, false, 0},
+        {"null", false, 0.0f, false, 0},
+        {"[1]", false, 0.0f, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Json j;
+        std::string error;
+        ASSERT_TRUE(JsonUtil::Parse(c.text, j, error)) << error;
+        float f = -1.0f;
+        EXPECT_EQ(JsonUtil::ToFloat(j, f), c.isFloat);
+        EXPECT_EQ(f, c.isFloat ? c.asFloat : -1.0f) << "a refused value leaves the target alone";
+        int n = -1;
+        EXPECT_EQ(JsonUtil::ToInt(j, n), c.isInt);
+        EXPECT_EQ(n, c.isInt ? c.asInt : -1);
+    }
+}
+
 TEST(JsonUtil, ParseFileErrorsNameTheFile) {
     testing_support::TempDir dir;
     auto bad = dir.Write("bad.json", "{\n  \"a\": tru\n}");

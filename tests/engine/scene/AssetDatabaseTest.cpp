@@ -75,6 +75,42 @@ TEST(DataAssets, AssetsThatReferToEachOtherLoadOnceEach) {
     b->next.reset();
 }
 
+TEST(AssetCache, AChainGoesInOneReleaseAndALinkBackNeitherHoldsNorLosesItsAsset) {
+    TempDir dir;
+    dir.Write("Data/A.asset.json", R"({"type": "OtherSettings", "level": 1, "next": "Data/B"})");
+    dir.Write("Data/B.asset.json", R"({"type": "OtherSettings", "level": 2, "next": "Data/C", "back": "Data/A"})");
+    dir.Write("Data/C.asset.json", R"({"type": "OtherSettings", "level": 3, "back": "Data/A"})");
+    testing_support::EngineHarness h(dir.path());
+    AssetDatabase& db = h.engine().assets();
+    LogCapture log;
+    std::weak_ptr<DataAsset> a, b, c;
+    {
+        auto first = OtherSettings::Load(db, "Data/A");
+        ASSERT_NE(first, nullptr);
+        auto second = std::dynamic_pointer_cast<OtherSettings>(first->next);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->back.get(), first) << "the link leads to the loaded asset";
+        EXPECT_EQ(second->back.name(), "Data/A");
+        a = first;
+        b = second;
+        c = second->next;
+    }
+    EXPECT_EQ(db.ReleaseUnused(), 3u);
+    EXPECT_TRUE(a.expired() && b.expired() && c.expired());
+    EXPECT_EQ(db.cachedCount(), 0u);
+
+    auto last = OtherSettings::Load(db, "Data/C");
+    ASSERT_NE(last, nullptr);
+    db.ReleaseUnused();
+    EXPECT_EQ(db.cachedCount(), 1u) << "only the asset held from outside stays";
+    auto again = std::dynamic_pointer_cast<OtherSettings>(last->back.get());
+    ASSERT_NE(again, nullptr) << "a released asset is loaded again through its link";
+    EXPECT_EQ(again->level, 1);
+    EXPECT_EQ(OtherSettings::Load(db, "Data/A"), again);
+    EXPECT_TRUE(log.Messages(LogType::Error).empty());
+    EXPECT_EQ(OtherSettings{}.back, nullptr);
+}
+
 TEST(AssetNames, UnsafeNamesResolveToNothingEvenWhenTheFileExists) {
     TempDir dir;
     dir.Write("root/Props/Crate.prefab.json", R"({"name": "Crate"})");

@@ -117,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{"IntFromFraction", R"("count": 1.5)", " field 'count': expected a whole number"},
         BadField{"IntTooBig", R"("count": 3000000000)", " field 'count': expected a whole number"},
         BadField{"FloatFromText", R"("ratio": "fast")", " field 'ratio': expected a number"},
+        BadField{"FloatBeyondItsRange", R"("ratio": 1e39)", " field 'ratio': the number is beyond the float range"},
+        BadField{"VectorBeyondTheFloatRange", R"("spot": [1, -1e300, 0])", " field 'spot': expected [x, y, z]"},
         BadField{"StringFromNumber", R"("m_Title": 7)", " field 'm_Title': expected a string"},
         BadField{"VectorTooShort", R"("spot": [1])", " field 'spot': expected [x, y, z]"},
         BadField{"ColourFromName", R"("tint": "red")", " field 'tint': expected a colour"},

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/assets/AssetLink.h"
 #include "engine/assets/DataAsset.h"
 
 namespace scene_tests {
@@ -12,6 +13,7 @@ class OtherSettings : public engine::DataAsset {
 public:
     int level = 0;
     std::shared_ptr<engine::DataAsset> next;  // another data asset, for chains and cycles
+    engine::AssetLink<engine::DataAsset> back;  // one that is not held
 };
 
 }  // namespace scene_tests

@@ -115,4 +115,31 @@ TEST(AssetValidatorTest, EachKindOfFaultIsReportedWithItsFile) {
     }
 }
 
+// Values the readers cannot use are reported like any other fault, never a stop of the validator.
+TEST(AssetValidatorTest, UnreadableValuesAreReportedAndTheCheckGoesOn) {
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string text;
+        std::string line;
+    };
+    const std::map<std::string, std::string> clean = CleanFolder();
+    const Case cases[] = {
+        {"a number beyond the double range", "Level/L1.asset.json",
+         R"({"type": "LevelConfig", "Index": 0, "Money": 1e400})",
+         "Level/L1.asset.json: line 1, column 46: number overflow parsing '1e400'"},
+        {"a component type that is not a name", "Scenes/L1.scene.json",
+         R"({"objects": [{"name": "Level", "components": [{"type": 5, "Trees": [1]}]}]})",
+         "Scenes/L1.scene.json: object 'Level': every component needs a \"type\" name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto files = clean;
+        files[c.path] = c.text;
+        const Outcome o = Validate(files);
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_NE(o.out.find(c.line), std::string::npos) << o.out;
+    }
+}
+
 }  // namespace

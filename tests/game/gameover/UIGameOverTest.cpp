@@ -619,7 +619,7 @@ TEST_F(UIGameOverTest, ClosingTracksTheLevelsCloseOnce) {
 
 TEST_F(UIGameOverTest, GoRoomSceneHandsTheVillaItsOpenState) {
     GameData::SetTestModeABType(GameModeType::Mode_B);
-    const auto area = std::dynamic_pointer_cast<RoomAreaConfig>(Level(5)->UnlockAreaConfig);
+    const auto area = std::dynamic_pointer_cast<RoomAreaConfig>(Level(5)->UnlockAreaConfig.get());
     ASSERT_TRUE(area);
     struct Case {
         Mode mode;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/PreferenceStore.h"
 #include "engine/util/JsonUtil.h"
 #include "support/EngineHarness.h"
 #include "support/GameProcess.h"
@@ -149,5 +150,99 @@ TEST_F(LaunchBinaryTest, StartLevelIsACataloguePosition) {
             << out.err;
     }
 }
+
+// A number beyond the double range (1e400) planted in each kind of JSON the game reads: a clear error
+// naming the file or the stored record, never an abort; a stored record is kept aside and starts afresh.
+struct PlantedNumber {
+    const char* name;
+    const char* file;    // written under the test's folder ("{assets}" for the asset folder); or
+    const char* record;  // the stored key that gets the text
+    const char* text;    // holds "1e400" once
+    std::vector<std::string> args;  // "{file}" stands for the written file
+    int exitCode;
+    const char* says;   // "{file}" and "{col}" (the column of the number) are filled in
+    const char* fresh;  // the record's text after the run
+};
+
+void PrintTo(const PlantedNumber& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlantedNumbers : public LaunchBinaryTest, public ::testing::WithParamInterface<PlantedNumber> {
+protected:
+    static std::string Fill(std::string text, const std::string& key, const std::string& value) {
+        for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+            text.replace(at, key.size(), value);
+        return text;
+    }
+};
+
+TEST_P(PlantedNumbers, AreAClearErrorNamingTheirFileOrRecord) {
+    const PlantedNumber& c = GetParam();
+    std::string file;
+    if (c.file) {
+        const std::string relative = Fill(c.file, "{assets}", "assets");
+        fs::remove(dir.path() / relative);  // a link to a shipped file is replaced, never written through
+        file = dir.Write(relative, c.text).string();
+    } else {
+        std::string error;
+        auto store = engine::PreferenceStore::Open(fs::path(data()) / "prefs.db", error);
+        ASSERT_NE(store, nullptr) << error;
+        ASSERT_TRUE(store->SetString(c.record, c.text));
+    }
+    std::vector<std::string> args{"--log", (dir.path() / "game.log").string()};
+    for (const std::string& a : c.args) args.push_back(Fill(a, "{file}", file));
+    RunResult r = Run(args, "t.jsonl");
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    const std::string says =
+        Fill(Fill(c.says, "{file}", file), "{col}", std::to_string(std::string(c.text).find("1e400") + 1));
+    const std::string output = r.err + ReadText(dir.path() / "game.log");
+    EXPECT_NE(output.find(says), std::string::npos) << says << "\n" << output;
+    if (c.record) {
+        engine::Json prefs = Prefs();
+        EXPECT_EQ(prefs[c.record]["value"], c.fresh);
+        EXPECT_EQ(prefs[std::string(c.record) + "_Backup"]["value"], c.text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryEntry, PlantedNumbers,
+    ::testing::Values(
+        PlantedNumber{"Scene", "{assets}/Scenes/Planted.scene.json", nullptr,
+                      R"({"objects": [{"name": "A", "position": [1e400, 0]}]})", {"--scene", "Planted"}, 1,
+                      "did not load: scene not loaded: {file}: line 1, column {col}: number overflow parsing"
+                      " '1e400'",
+                      nullptr},
+        PlantedNumber{"Asset", "{assets}/Level Setting_Lumio.asset.json", nullptr,
+                      R"({"type": "LevelSetting", "Chapters": [], "x": 1e400})", {"--level", "0"}, 2,
+                      "{file}: line 1, column {col}: number overflow parsing '1e400'", nullptr},
+        PlantedNumber{"Input", "input.json", nullptr, R"({"steps": [{"t": 1e400, "tap": [1, 2]}]})",
+                      {"--input", "{file}"}, 2,
+                      "bad input script {file}: line 1, column {col}: number overflow parsing '1e400'", nullptr},
+        PlantedNumber{"Shell", "shell.json", nullptr, R"({"network": "off", "adDelay": 1e400})",
+                      {"--shell", "{file}"}, 0,
+                      "shell settings {file}: not JSON (line 1, column {col}: number overflow parsing '1e400');"
+                      " using the defaults",
+                      nullptr},
+        PlantedNumber{"Deploy", "deploy.json", nullptr, R"({"signingKey": "a1b2c3d4e5f60718", "n": 1e400})",
+                      {"--deploy", "{file}"}, 1,
+                      "deploy settings {file}: not JSON (line 1, column {col}: number overflow parsing '1e400')",
+                      nullptr},
+        PlantedNumber{"LevelData", nullptr, "LevelData",
+                      R"({"List_Data":[{"Key":0,"TotalTimes":1e400}],"List_BonusLevel":[]})", {}, 0,
+                      "stored LevelData does not parse (line 1, column {col}: number overflow parsing '1e400');"
+                      " kept under LevelData_Backup, level statistics start afresh",
+                      R"({"List_Data":[],"List_BonusLevel":[]})"},
+        PlantedNumber{"PlayerRoomData", nullptr, "PlayerRoomData",
+                      R"({"OwnItem":[],"List_Visitor":[{"Key":"Painter","RoomKey":1e400}]})", {}, 0,
+                      "stored PlayerRoomData does not parse (line 1, column {col}: number overflow parsing"
+                      " '1e400'); kept under PlayerRoomData_Backup, villa progress starts afresh",
+                      R"({"OwnItem":[],"List_Visitor":[]})"},
+        PlantedNumber{"PlayerSkinData", nullptr, "PlayerSkinData",
+                      R"({"ShowIndex":1e400,"ProgressValue":0,"Own":[],"UseSkin":"cloth02"})", {}, 0,
+                      "stored PlayerSkinData does not parse (line 1, column {col}: number overflow parsing"
+                      " '1e400'); kept under PlayerSkinData_Backup, the skin collection starts afresh",
+                      R"({"ShowIndex":0,"ProgressValue":0,"Own":[],"UseSkin":"cloth01"})"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
