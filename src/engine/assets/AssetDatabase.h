@@ -45,8 +45,8 @@ public:
         names_.try_emplace(held, std::string(name));
         cache_[Key(kind, name)] = std::move(held);
     }
-    // The name a cached asset was first stored under (any pointer into the same asset will do); null
-    // for an asset this database did not load.
+    /// The name a cached asset was first stored under (any pointer into the same asset will do); null
+    /// for an asset this database did not load.
     const std::string* NameOf(const std::shared_ptr<const void>& asset) const;
 
     // The parsed JSON file of a name with `extension`: a missing file is reported once, a malformed one

@@ -129,7 +129,7 @@ public:
     void Field(const FieldInfo& field, const void* self) override {
         if (!field.required || !field.isEmpty || !field.isEmpty(self)) return;
         ctx_.place = At();
-        ctx_.Error("a required " + field.typeName + " is not set");
+        ctx_.Error("required, but not set");
         ctx_.place = base_;
     }
 

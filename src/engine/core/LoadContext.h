@@ -42,14 +42,15 @@ public:
     bool failed() const { return errors_ > 0; }
     const std::vector<std::string>& messages() const { return messages_; }
 
-    // A reference value: null, an id number, or {"ref": id, "component": "Type", "index": n} ("index"
-    // optional). False on a bad value.
+    /// A reference value: null, an id number, or {"ref": id, "component": "Type", "index": n} ("index"
+    /// optional). False on a bad value.
     bool ResolveRef(const Json& value, RefTarget& out);
+    /// The same without the index.
     bool ResolveRef(const Json& value, Object*& obj, std::string& componentType);
 
     enum class Held { No, Yes, Bad };
-    // With links: a {"held": n} value is the n-th held asset, which must be of `type` (Yes, `out` set;
-    // Bad, reported). No for every other value.
+    /// With links: a {"held": n} value is the n-th held asset, which must be of `type` (Yes, `out` set;
+    /// Bad, reported). No for every other value.
     Held HeldAsset(const Json& value, std::type_index type, std::shared_ptr<void>& out);
 
 private:
@@ -65,9 +66,9 @@ private:
 bool ReadFields(const Json& members, void* self, const TypeInfo& type, LoadContext& ctx,
                 std::initializer_list<std::string_view> reserved = {});
 
-// Checks a loaded instance of `type` that has not woken, and every instance nested in its fields:
-// required fields left unset, then the checks each type declares. Problems are reported through ctx
-// at the place of the value.
+/// Checks a loaded instance of `type` that has not woken, and every instance nested in its fields:
+/// required fields left unset, then the checks each type declares. Problems are reported through ctx
+/// at the place of the value.
 void CheckFields(const void* self, const TypeInfo& type, LoadContext& ctx);
 
 }  // namespace engine

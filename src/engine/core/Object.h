@@ -95,8 +95,8 @@ public:
         }
         return nullptr;
     }
-    // A component whose registered type is, or derives from, the named type: the first of them, or
-    // the index-th counting from 0.
+    /// A component whose registered type is, or derives from, the named type: the first of them, or
+    /// the index-th counting from 0.
     Component* GetComponent(std::string_view typeName, int index = 0) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 

@@ -66,9 +66,9 @@ public:
     const MethodInfo* FindMethod(std::string_view methodName, void*& self) const;
     // Every field, parents first.
     void ForEachField(const std::function<void(const FieldInfo&)>& fn) const;
-    // This type and its parents, parents first, each with `self` adjusted to it.
+    /// This type and its parents, parents first, each with `self` adjusted to it.
     void ForEachLevel(void* self, const std::function<void(const TypeInfo& level, void* levelSelf)>& fn) const;
-    // Every field, parents first, with `self` adjusted to the field's declaring type.
+    /// Every field, parents first, with `self` adjusted to the field's declaring type.
     void ForEachField(const void* self, const std::function<void(const FieldInfo&, const void* fieldSelf)>& fn) const;
 };
 

@@ -45,8 +45,11 @@ public:
     std::int64_t nextId = 1;
     CopyLinks* links = nullptr;
 
+    /// Logs an error naming the file and the place, and counts it.
     void Error(const std::string& message);
+    /// Whether any error was reported.
     bool failed() const { return errors_ > 0; }
+    /// Every message reported, with its prefix.
     const std::vector<std::string>& messages() const { return messages_; }
 
     /// A reference to `obj`: its id, or {"ref": id, "component": "Type"(, "index": n)} for `component`

@@ -13,8 +13,8 @@ class Transform;
 // field nor copied by a hook starts as when loaded (a component's own Awake makes it again).
 class ObjectCloner {
 public:
-    // The copy of `original` under `parent` (or a root of the active scene); null, reported, when the
-    // original is being destroyed.
+    /// The copy of `original` under `parent` (or a root of the active scene); null, reported, when the
+    /// original is being destroyed.
     static Object* Clone(const Object& original, Transform* parent);
 };
 

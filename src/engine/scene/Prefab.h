@@ -29,9 +29,9 @@ public:
     // A new copy under `parent` (or a root of the active scene): awake and enabled once whole.
     // Null when the prefab's tree is malformed; nothing of it is left behind then.
     static Object* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
-    // A copy of the live object `original` and its children under `parent` (or a root of the active
-    // scene), with the current values of every component's fields; references inside the tree point at
-    // the copies, those outside it stay. Awake and enabled once whole. See ObjectCloner.
+    /// A copy of the live object `original` and its children under `parent` (or a root of the active
+    /// scene), with the current values of every component's fields; references inside the tree point at
+    /// the copies, those outside it stay. Awake and enabled once whole. See ObjectCloner.
     static Object* Instantiate(const Object& original, Transform* parent = nullptr);
 
 private:
