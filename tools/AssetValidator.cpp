@@ -127,7 +127,8 @@ class GraphNames : public engine::FieldVisitor {
 public:
     GraphNames(engine::World& world, engine::LoadContext& ctx) : world_(world), ctx_(ctx), base_(ctx.place) {}
 
-    void NamedObject(const std::string& path, const engine::TypeInfo* wanted, const std::string& label) override {
+    void NamedObject(const std::string& path, const engine::TypeInfo* wanted,
+                     const std::string& label) override {
         ctx_.place = place.empty() ? base_ : base_ + " " + place;
         if (engine::Object* obj = dialogue::ObjectReference::Find(world_, path); !obj) {
             ctx_.Error("no object '" + path + "' in the scene");
@@ -157,7 +158,8 @@ void CheckGraphNames(const dialogue::DialogueTreeController& controller, engine:
         const auto& entry = graph.nodes()[i];
         ctx.place = where + " node '" + entry.id + "'";
         if (!entry.actor.empty() && !controller.FindActor(entry.actor))
-            ctx.Error("no actor '" + entry.actor + "' on the controller of '" + controller.gameObject().Path() + "'");
+            ctx.Error("no actor '" + entry.actor + "' on the controller of '" +
+                      controller.gameObject().Path() + "'");
         std::unique_ptr<dialogue::DialogueNode> node = graph.CreateNode(i, ctx.assets());
         if (!node) continue;
         GraphNames names(world, ctx);
@@ -290,7 +292,8 @@ int main(int argc, char** argv) {
     }
     for (const auto& name : NamesWith(root, ".prefab.json")) {
         report.Begin(name + ".prefab.json");
-        if (auto prefab = engine::Prefab::Load(e.assets(), name)) CheckTree(e, {&prefab->tree()}, prefab->file());
+        if (auto prefab = engine::Prefab::Load(e.assets(), name))
+            CheckTree(e, {&prefab->tree()}, prefab->file());
     }
     for (const auto& name : NamesWith(root / "Scenes", ".scene.json")) {
         report.Begin("Scenes/" + name + ".scene.json");

@@ -33,12 +33,24 @@ bool GetString(const Json& v, std::string& out) {
     out = v.get<std::string>();
     return true;
 }
-void SetNull(Json& v) { v = nullptr; }
-void SetBool(Json& v, bool b) { v = b; }
-void SetInt64(Json& v, std::int64_t n) { v = n; }
-void SetDouble(Json& v, double d) { v = d; }
-void SetString(Json& v, const std::string& s) { v = s; }
-void SetList(Json& v) { v = Json::array(); }
+void SetNull(Json& v) {
+    v = nullptr;
+}
+void SetBool(Json& v, bool b) {
+    v = b;
+}
+void SetInt64(Json& v, std::int64_t n) {
+    v = n;
+}
+void SetDouble(Json& v, double d) {
+    v = d;
+}
+void SetString(Json& v, const std::string& s) {
+    v = s;
+}
+void SetList(Json& v) {
+    v = Json::array();
+}
 Json& Append(Json& v) {
     if (!v.is_array()) v = Json::array();
     v.push_back(nullptr);

@@ -51,12 +51,16 @@ Json& Append(Json& v);
 template <class T>
 struct FieldCodec;
 
-#define RV_DECLARE_CODEC(T)                                              \
-    template <>                                                          \
-    struct FieldCodec<T> {                                               \
-        static std::string TypeName();                                   \
-        static bool Read(const Json& v, T& out, LoadContext& c);         \
-        static bool Write(const T& value, Json& out, WriteContext& c);   \
+// A field type whose values hold references or nested instances for a FieldVisitor.
+template <class T>
+concept VisitedField = requires(const T& value, FieldVisitor& visitor) { FieldCodec<T>::Visit(value, visitor); };
+
+#define RV_DECLARE_CODEC(T)                                            \
+    template <>                                                        \
+    struct FieldCodec<T> {                                             \
+        static std::string TypeName();                                 \
+        static bool Read(const Json& v, T& out, LoadContext& c);       \
+        static bool Write(const T& value, Json& out, WriteContext& c); \
     };
 RV_DECLARE_CODEC(bool)
 RV_DECLARE_CODEC(int)
@@ -126,7 +130,7 @@ struct FieldCodec<std::vector<T>> {
     }
     static bool IsEmpty(const std::vector<T>& value) { return value.empty(); }
     static void Visit(const std::vector<T>& value, FieldVisitor& v)
-        requires requires(const T& item, FieldVisitor& visitor) { FieldCodec<T>::Visit(item, visitor); }
+        requires VisitedField<T>
     {
         for (std::size_t i = 0; i < value.size(); ++i) {
             VisitAt(v, "entry " + std::to_string(i), [&] { FieldCodec<T>::Visit(value[i], v); });
@@ -191,7 +195,8 @@ struct FieldCodec<std::shared_ptr<T>> {
     }
     static bool Write(const std::shared_ptr<T>& value, Json& out, WriteContext& c) {
         using Plain = std::remove_const_t<T>;
-        return c.WriteAsset(std::const_pointer_cast<Plain>(value), std::type_index(typeid(Plain)), T::kAssetKind, out);
+        return c.WriteAsset(std::const_pointer_cast<Plain>(value), std::type_index(typeid(Plain)),
+                            T::kAssetKind, out);
     }
     static bool IsEmpty(const std::shared_ptr<T>& value) { return !value; }
 };

@@ -17,7 +17,8 @@ public:
     virtual void Field(const FieldInfo& /*field*/, const void* /*self*/) {}
     /// A scene object named by its name or path (graph files). It must carry a component of `wanted`
     /// (null: any object will do); `label` names the referenced type for messages.
-    virtual void NamedObject(const std::string& /*path*/, const TypeInfo* /*wanted*/, const std::string& /*label*/) {}
+    virtual void NamedObject(const std::string& /*path*/, const TypeInfo* /*wanted*/,
+                             const std::string& /*label*/) {}
 
     // Where the value being walked sits, in the words of load messages ("field 'tasks' task 0 field
     // 'seconds'"); kept by the walk, starting from what the caller set.

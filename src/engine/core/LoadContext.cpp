@@ -72,7 +72,8 @@ bool LoadContext::ResolveRef(const Json& value, RefTarget& out) {
     return true;
 }
 
-LoadContext::Held LoadContext::HeldAsset(const Json& value, std::type_index type, std::shared_ptr<void>& out) {
+LoadContext::Held LoadContext::HeldAsset(const Json& value, std::type_index type,
+                                         std::shared_ptr<void>& out) {
     if (!links || !value.is_object() || value.size() != 1 || !value.contains("held")) return Held::No;
     const Json& n = value["held"];
     if (!n.is_number_unsigned() || n.get<std::size_t>() >= links->assets.size() ||

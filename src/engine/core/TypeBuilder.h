@@ -25,7 +25,9 @@ public:
     TypeBuilder& Field(std::string_view name, F T::*member) {
         return Add<F>(
             name,
-            [member](T& self, const Json& v, LoadContext& ctx) { return FieldCodec<F>::Read(v, self.*member, ctx); },
+            [member](T& self, const Json& v, LoadContext& ctx) {
+                return FieldCodec<F>::Read(v, self.*member, ctx);
+            },
             [member](const T& self) -> const F& { return self.*member; });
     }
     /// A serialized field read into the member and written from `current`, for a member that is not
@@ -34,7 +36,9 @@ public:
     TypeBuilder& Field(std::string_view name, F T::*member, F (T::*current)() const) {
         return Add<F>(
             name,
-            [member](T& self, const Json& v, LoadContext& ctx) { return FieldCodec<F>::Read(v, self.*member, ctx); },
+            [member](T& self, const Json& v, LoadContext& ctx) {
+                return FieldCodec<F>::Read(v, self.*member, ctx);
+            },
             [current](const T& self) -> F { return (self.*current)(); });
     }
     /// Marks the field declared last as required: checks report it when it is left unset (references,
@@ -46,14 +50,16 @@ public:
     /// A check of a loaded instance before it wakes (tools run it; nothing is woken): reports problems
     /// through the context, which names the file and the instance's place.
     TypeBuilder& Check(void (T::*fn)(LoadContext& ctx) const) {
-        info_.checks.push_back([fn](const void* self, LoadContext& ctx) { (static_cast<const T*>(self)->*fn)(ctx); });
+        info_.checks.push_back(
+            [fn](const void* self, LoadContext& ctx) { (static_cast<const T*>(self)->*fn)(ctx); });
         return *this;
     }
     /// Copies state that is not in fields from the original onto a clone, after the clone's fields are
     /// read and before it wakes.
     TypeBuilder& OnClone(void (T::*fn)(const T& original)) {
-        info_.cloneHooks.push_back(
-            [fn](void* copy, const void* original) { (static_cast<T*>(copy)->*fn)(*static_cast<const T*>(original)); });
+        info_.cloneHooks.push_back([fn](void* copy, const void* original) {
+            (static_cast<T*>(copy)->*fn)(*static_cast<const T*>(original));
+        });
         return *this;
     }
     TypeBuilder& Method(std::string_view name, void (T::*fn)()) {
@@ -74,17 +80,21 @@ private:
         FieldInfo f;
         f.name = std::string(name);
         f.typeName = FieldCodec<F>::TypeName();
-        f.read = [read](void* self, const Json& v, LoadContext& ctx) { return read(*static_cast<T*>(self), v, ctx); };
+        f.read = [read](void* self, const Json& v, LoadContext& ctx) {
+            return read(*static_cast<T*>(self), v, ctx);
+        };
         f.write = [get](const void* self, Json& out, WriteContext& ctx) {
             return FieldCodec<F>::Write(get(*static_cast<const T*>(self)), out, ctx);
         };
-        if constexpr (requires(const F& value, FieldVisitor& visitor) { FieldCodec<F>::Visit(value, visitor); }) {
+        if constexpr (VisitedField<F>) {
             f.visit = [get](const void* self, FieldVisitor& visitor) {
                 FieldCodec<F>::Visit(get(*static_cast<const T*>(self)), visitor);
             };
         }
         if constexpr (requires(const F& value) { FieldCodec<F>::IsEmpty(value); }) {
-            f.isEmpty = [get](const void* self) { return FieldCodec<F>::IsEmpty(get(*static_cast<const T*>(self))); };
+            f.isEmpty = [get](const void* self) {
+                return FieldCodec<F>::IsEmpty(get(*static_cast<const T*>(self)));
+            };
         }
         info_.fields.push_back(std::move(f));
         return *this;

@@ -67,9 +67,11 @@ public:
     // Every field, parents first.
     void ForEachField(const std::function<void(const FieldInfo&)>& fn) const;
     /// This type and its parents, parents first, each with `self` adjusted to it.
-    void ForEachLevel(void* self, const std::function<void(const TypeInfo& level, void* levelSelf)>& fn) const;
+    void ForEachLevel(void* self,
+                      const std::function<void(const TypeInfo& level, void* levelSelf)>& fn) const;
     /// Every field, parents first, with `self` adjusted to the field's declaring type.
-    void ForEachField(const void* self, const std::function<void(const FieldInfo&, const void* fieldSelf)>& fn) const;
+    void ForEachField(const void* self,
+                      const std::function<void(const FieldInfo&, const void* fieldSelf)>& fn) const;
 };
 
 // Every registered class by name.

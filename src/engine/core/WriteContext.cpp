@@ -7,7 +7,9 @@
 
 namespace engine {
 
-std::string WriteContext::Prefix() const { return place.empty() ? file_ + ": " : file_ + ": " + place + ": "; }
+std::string WriteContext::Prefix() const {
+    return place.empty() ? file_ + ": " : file_ + ": " + place + ": ";
+}
 
 void WriteContext::Error(const std::string& message) {
     ++errors_;

@@ -9,8 +9,8 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/core/WriteContext.h"
 #include "engine/core/World.h"
+#include "engine/core/WriteContext.h"
 #include "engine/util/JsonUtil.h"
 
 namespace engine {
@@ -61,7 +61,8 @@ void RunCloneHooks(Component& copy, const Component& original) {
 Object* ObjectCloner::Clone(const Object& original, Transform* parent) {
     World& world = original.world();
     if (original.IsDestroyed()) {
-        Logger::Instance().Write(LogType::Error, "cannot clone '" + original.Path() + "': it is being destroyed");
+        Logger::Instance().Write(LogType::Error,
+                                 "cannot clone '" + original.Path() + "': it is being destroyed");
         return nullptr;
     }
     std::vector<Node> nodes;
@@ -72,13 +73,15 @@ Object* ObjectCloner::Clone(const Object& original, Transform* parent) {
     CopyLinks links;
     WriteContext out(who, assets);
     out.links = &links;
-    for (std::size_t i = 0; i < nodes.size(); ++i) out.objectIds[nodes[i].source] = static_cast<std::int64_t>(i + 1);
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        out.objectIds[nodes[i].source] = static_cast<std::int64_t>(i + 1);
     out.nextId = static_cast<std::int64_t>(nodes.size() + 1);
 
     // The objects, asleep until the whole copy is made.
     for (Node& node : nodes) {
         const Object& src = *node.source;
-        Transform* at = node.parent < 0 ? parent : &nodes[static_cast<std::size_t>(node.parent)].copy->transform();
+        Transform* at =
+            node.parent < 0 ? parent : &nodes[static_cast<std::size_t>(node.parent)].copy->transform();
         Object* copy = world.CreateObject(src.name(), at);
         world.Hold(*copy);
         copy->SetTag(src.tag());
@@ -103,8 +106,8 @@ Object* ObjectCloner::Clone(const Object& original, Transform* parent) {
                 made = nullptr;
             }
             if (!made) {
-                Logger::Instance().Write(LogType::Error, who + ": " + place +
-                                                             ": its class is not registered and cannot be made");
+                Logger::Instance().Write(
+                    LogType::Error, who + ": " + place + ": its class is not registered and cannot be made");
                 continue;
             }
             made->SetEnabled(c->enabled());
@@ -123,7 +126,8 @@ Object* ObjectCloner::Clone(const Object& original, Transform* parent) {
     }
     LoadContext in(who, assets);
     in.links = &links;
-    for (std::size_t i = 0; i < nodes.size(); ++i) in.objectsById[static_cast<std::int64_t>(i + 1)] = nodes[i].copy;
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        in.objectsById[static_cast<std::int64_t>(i + 1)] = nodes[i].copy;
     for (const auto& [id, obj] : links.outside) in.objectsById[id] = obj;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         Component& copy = *parts[i].copy;

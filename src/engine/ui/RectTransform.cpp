@@ -13,7 +13,8 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& b) {
         .Field("anchorMax", &RectTransform::anchorMax_)
         .Field("pivot", &RectTransform::pivot_)
         .Field("sizeDelta", &RectTransform::sizeDelta_)
-        .Field("anchoredPosition", &RectTransform::anchoredPosition_, &RectTransform::CurrentAnchoredPosition);
+        .Field("anchoredPosition", &RectTransform::anchoredPosition_,
+               &RectTransform::CurrentAnchoredPosition);
 }
 
 void RectTransform::Awake() {

@@ -74,8 +74,12 @@ TEST_F(FieldWrite, WhatAFileCannotNameIsReportedAndWrittenAsNull) {
     EXPECT_FALSE(engine::WriteFields(out, holder->TypeSelf(), holder->GetType(), ctx));
     EXPECT_EQ(out["target"], nullptr);
     EXPECT_EQ(out["crate"], nullptr);
-    EXPECT_EQ(log.Count(engine::LogType::Error, "out.scene.json: field 'target': 'Elsewhere' is not among the objects written"), 1);
-    EXPECT_EQ(log.Count(engine::LogType::Error, "out.scene.json: field 'crate': an asset (Prefab) made in code has no name"), 1);
+    EXPECT_EQ(log.Count(engine::LogType::Error,
+                        "out.scene.json: field 'target': 'Elsewhere' is not among the objects written"),
+              1);
+    EXPECT_EQ(log.Count(engine::LogType::Error,
+                        "out.scene.json: field 'crate': an asset (Prefab) made in code has no name"),
+              1);
 }
 
 }  // namespace

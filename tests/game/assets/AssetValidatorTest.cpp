@@ -88,44 +88,58 @@ TEST(AssetValidatorTest, EachKindOfFaultIsReportedWithItsFile) {
          R"({"type": "LevelConfig", "Index": 0, "Mony": 20})",
          "Level/L1.asset.json: unknown field 'Mony' of LevelConfig"},
         {"a reference to no object", "Scenes/L1.scene.json",
-         replaced(scene, R"("graph": "Level/L1/Stage"})", R"("graph": "Level/L1/Stage"}, {"type": "GameManager", "HintRoot": 42})"),
-         "Scenes/L1.scene.json: object 'Stage' component 'GameManager' field 'HintRoot': no object with id 42"},
+         replaced(scene, R"("graph": "Level/L1/Stage"})",
+                  R"("graph": "Level/L1/Stage"}, {"type": "GameManager", "HintRoot": 42})"),
+         "Scenes/L1.scene.json: object 'Stage' component 'GameManager' field 'HintRoot': no object with id "
+         "42"},
         {"a missing asset", "Scenes/L1.scene.json",
-         replaced(scene, R"({"type": "BoxCollider2D"})", R"({"type": "BoxCollider2D"}, {"type": "SpriteRenderer", "sprite": "Texture/Gone"})"),
+         replaced(scene, R"({"type": "BoxCollider2D"})",
+                  R"({"type": "BoxCollider2D"}, {"type": "SpriteRenderer", "sprite": "Texture/Gone"})"),
          "Scenes/L1.scene.json: missing asset 'Texture/Gone' (Texture)"},
         {"a mode node that can stall", "Level/L1/Stage.graph.json",
          replaced(graph, R"(["", "lose"])", R"(["win", "lose"])"),
-         "Level/L1/Stage.graph.json: mode node 'tap' has no empty branch: a key it does not list stalls the stage"},
+         "Level/L1/Stage.graph.json: mode node 'tap' has no empty branch: a key it does not list stalls the "
+         "stage"},
         {"a mode the scene does not have", "Level/L1/Stage.graph.json",
          replaced(graph, R"("targetMode": "Door")", R"("targetMode": "Window")"),
-         "Scenes/L1.scene.json: graph 'Level/L1/Stage' node 'tap' field 'targetMode': no object 'Window' in the scene"},
+         "Scenes/L1.scene.json: graph 'Level/L1/Stage' node 'tap' field 'targetMode': no object 'Window' in "
+         "the scene"},
         {"a mode target that is no mode", "Level/L1/Stage.graph.json",
          replaced(graph, R"("targetMode": "Door")", R"("targetMode": "Main Camera")"),
-         "Scenes/L1.scene.json: graph 'Level/L1/Stage' node 'tap' field 'targetMode': object 'Main Camera' has no "
+         "Scenes/L1.scene.json: graph 'Level/L1/Stage' node 'tap' field 'targetMode': object 'Main Camera' "
+         "has no "
          "GModeBase component"},
         {"a mode node without its target", "Level/L1/Stage.graph.json",
          replaced(graph, R"("targetMode": "Door", )", ""),
          "Level/L1/Stage.graph.json: node 'tap' field 'targetMode': required, but not set"},
-        {"a misspelt agent", "Level/L1/Stage.graph.json", replaced(graph, R"("agent": "Door")", R"("agent": "Dor")"),
-         "Scenes/L1.scene.json: graph 'Level/L1/Stage' node 'walk' field 'tasks' task 0 agent: no object 'Dor' in "
+        {"a misspelt agent", "Level/L1/Stage.graph.json",
+         replaced(graph, R"("agent": "Door")", R"("agent": "Dor")"),
+         "Scenes/L1.scene.json: graph 'Level/L1/Stage' node 'walk' field 'tasks' task 0 agent: no object "
+         "'Dor' in "
          "the scene"},
         {"an actor the controller does not have", "Level/L1/Stage.graph.json",
          replaced(graph, R"("type": "ModePlayNode", )", R"("type": "ModePlayNode", "actor": "Cat", )"),
-         "Scenes/L1.scene.json: graph 'Level/L1/Stage' node 'tap': no actor 'Cat' on the controller of 'Stage'"},
+         "Scenes/L1.scene.json: graph 'Level/L1/Stage' node 'tap': no actor 'Cat' on the controller of "
+         "'Stage'"},
         {"a reference to an object without the component", "Scenes/L1.scene.json",
-         replaced(scene, R"({"ref": 3, "component": "DialogueTreeController"})", R"({"ref": 2, "component": "DialogueTreeController"})"),
+         replaced(scene, R"({"ref": 3, "component": "DialogueTreeController"})",
+                  R"({"ref": 2, "component": "DialogueTreeController"})"),
          "Scenes/L1.scene.json: object 'Level' component 'GameManager' field 'Trees': object 'Door' has no "
          "DialogueTreeController component"},
         {"a wired call without its target", "Scenes/L1.scene.json",
          replaced(scene, R"({"target": 2, "method": "Begin"})", R"({"method": "Begin"})"),
-         "Scenes/L1.scene.json: object 'Door' component 'Button' field 'onClick' entry 0 field 'target': required, "
+         "Scenes/L1.scene.json: object 'Door' component 'Button' field 'onClick' entry 0 field 'target': "
+         "required, "
          "but not set"},
         {"a check of a component's own", "Scenes/L1.scene.json",
-         replaced(scene, R"({"type": "GModeClickSelect"},)", R"({"type": "GModeClickSelect"}, {"type": "GModeMultiTouchUnit", "targetObj": 2},)"),
-         "Scenes/L1.scene.json: object 'Door' component 'GModeMultiTouchUnit': has no SpriteRenderer to show the "
+         replaced(scene, R"({"type": "GModeClickSelect"},)",
+                  R"({"type": "GModeClickSelect"}, {"type": "GModeMultiTouchUnit", "targetObj": 2},)"),
+         "Scenes/L1.scene.json: object 'Door' component 'GModeMultiTouchUnit': has no SpriteRenderer to show "
+         "the "
          "press"},
         {"an engine component's own check", "Scenes/L1.scene.json",
-         replaced(scene, R"({"type": "BoxCollider2D"},)", R"({"type": "BoxCollider2D"}, {"type": "ParticleSystem", "maxParticles": -5},)"),
+         replaced(scene, R"({"type": "BoxCollider2D"},)",
+                  R"({"type": "BoxCollider2D"}, {"type": "ParticleSystem", "maxParticles": -5},)"),
          "Scenes/L1.scene.json: object 'Door' component 'ParticleSystem': maxParticles is negative; using 0"},
         {"a level without a stage", "Scenes/L1.scene.json",
          replaced(scene, R"("Trees": [{"ref": 3, "component": "DialogueTreeController"}])", R"("Trees": [])"),

@@ -61,7 +61,9 @@ bool Holds(const Json& written, const Json& sample) {
     return written == sample;
 }
 
-bool Same(const Json& a, const Json& b) { return Holds(a, b) && Holds(b, a); }
+bool Same(const Json& a, const Json& b) {
+    return Holds(a, b) && Holds(b, a);
+}
 
 class FieldRoundTrip : public ::testing::Test {
 protected:
@@ -94,7 +96,8 @@ protected:
         return o;
     }
 
-    bool Read(const Json& members, void* self, const TypeInfo& type, std::vector<std::string>* problems = nullptr) {
+    bool Read(const Json& members, void* self, const TypeInfo& type,
+              std::vector<std::string>* problems = nullptr) {
         engine::LoadContext ctx("sample of " + type.name, &assets);
         ctx.objectsById = objectsById;
         testing_support::LogCapture quiet;
@@ -130,13 +133,20 @@ protected:
     // Names of the assets of a kind under the asset roots, a few of them.
     std::vector<std::string> AssetNames(const std::string& kind) {
         static const std::map<std::string, std::vector<std::string>> kExtensions = {
-            {"Texture", {".png", ".svg"}},          {"Sprite", {".png", ".svg"}},
-            {"Font", {".font.json"}},               {"AudioClip", {".wav", ".ogg"}},
-            {"Material", {".material.json"}},       {"Mesh", {".mesh.json"}},
-            {"RenderTexture", {".rendertexture.json"}}, {"Prefab", {".prefab.json"}},
-            {"Graph", {".graph.json"}},             {"AnimationClip", {".anim.json"}},
-            {"AnimatorController", {".controller.json"}}, {"SkeletonData", {".skeleton.json"}},
-            {"SkeletonAtlas", {".atlas.json"}},     {"DataAsset", {".asset.json"}}};
+            {"Texture", {".png", ".svg"}},
+            {"Sprite", {".png", ".svg"}},
+            {"Font", {".font.json"}},
+            {"AudioClip", {".wav", ".ogg"}},
+            {"Material", {".material.json"}},
+            {"Mesh", {".mesh.json"}},
+            {"RenderTexture", {".rendertexture.json"}},
+            {"Prefab", {".prefab.json"}},
+            {"Graph", {".graph.json"}},
+            {"AnimationClip", {".anim.json"}},
+            {"AnimatorController", {".controller.json"}},
+            {"SkeletonData", {".skeleton.json"}},
+            {"SkeletonAtlas", {".atlas.json"}},
+            {"DataAsset", {".asset.json"}}};
         std::vector<std::string> names;
         auto it = kExtensions.find(kind);
         if (it == kExtensions.end()) return names;
@@ -145,7 +155,8 @@ protected:
                 if (!entry.is_regular_file()) continue;
                 const std::string rel = fs::relative(entry.path(), root).generic_string();
                 for (const std::string& ext : it->second) {
-                    if (rel.size() > ext.size() && rel.ends_with(ext)) names.push_back(rel.substr(0, rel.size() - ext.size()));
+                    if (rel.size() > ext.size() && rel.ends_with(ext))
+                        names.push_back(rel.substr(0, rel.size() - ext.size()));
                 }
             }
         }
@@ -176,7 +187,8 @@ protected:
             {"ParticleSimulationSpace", "World"},
             {"SortingLayer", 3},
             {"MinMaxFloat", Json::array({0.5, 2.0})},
-            {"MinMaxColor", Json::array({Json::array({1.0, 0.0, 0.0, 1.0}), Json::array({0.0, 0.0, 1.0, 1.0})})},
+            {"MinMaxColor",
+             Json::array({Json::array({1.0, 0.0, 0.0, 1.0}), Json::array({0.0, 0.0, 1.0, 1.0})})},
             {"AnimationCurve", Json::parse(R"({"keys": [[0, 0, 0, 1], [1, 1, 1, "inf"]]})")},
         };
         if (auto it = kPlain.find(label); it != kPlain.end()) return {it->second};
@@ -203,7 +215,8 @@ protected:
             for (const std::string& name : AssetNames(inner)) out.push_back(name);
             return out;
         }
-        if (label == "tasks") return {Json::parse(R"([{"type": "WaitTask", "parameters": {"seconds": 0.75}}])")};
+        if (label == "tasks")
+            return {Json::parse(R"([{"type": "WaitTask", "parameters": {"seconds": 0.75}}])")};
         if (label == "blackboard") {
             Json values = Json::object();
             values["speed"] = 2.5;
@@ -234,15 +247,17 @@ protected:
 TEST_F(FieldRoundTrip, EveryRegisteredTypeWritesWhatItReads) {
     plainId = objectIds.at(Held("Plain"));  // what object and transform references point at
     // Kinds a sample is always made up for: each must be read as given.
-    const std::vector<std::string> plainKinds = {"bool",   "int",    "long",     "float", "double", "string",
-                                                 "Vector2", "Vector3", "Rotation", "Color", "Rect"};
+    const std::vector<std::string> plainKinds = {"bool",     "int",    "long",    "float",
+                                                 "double",   "string", "Vector2", "Vector3",
+                                                 "Rotation", "Color",  "Rect"};
     for (const TypeInfo* type : engine::TypeRegistry::Instance().All()) {
         SCOPED_TRACE("type " + type->name);
         std::optional<Instance> first = Make(*type);
         if (!first) continue;  // abstract: its fields are checked through the types made from it
         std::vector<std::string> problems;
         Json defaults;
-        ASSERT_TRUE(Write(first->self, *type, defaults, problems)) << "a default instance writes: " << problems.front();
+        ASSERT_TRUE(Write(first->self, *type, defaults, problems))
+            << "a default instance writes: " << problems.front();
 
         // Each field's sample alone, so that one refused sample keeps only that field at its default.
         Json sample = defaults;
@@ -270,7 +285,8 @@ TEST_F(FieldRoundTrip, EveryRegisteredTypeWritesWhatItReads) {
         ASSERT_TRUE(Write(second->self, *type, written, problems)) << problems.front();
         for (const std::string& name : taken) {
             EXPECT_TRUE(Holds(written[name], sample[name]))
-                << "field '" << name << "' read " << sample[name].dump() << ", wrote " << written[name].dump();
+                << "field '" << name << "' read " << sample[name].dump() << ", wrote "
+                << written[name].dump();
         }
 
         std::optional<Instance> third = Make(*type);
@@ -280,7 +296,8 @@ TEST_F(FieldRoundTrip, EveryRegisteredTypeWritesWhatItReads) {
         EXPECT_TRUE(Same(again, written)) << "first write " << written.dump() << "\nsecond " << again.dump();
     }
     // The registry holds the engine's, the frameworks' and the game's types.
-    for (const char* name : {"Camera", "Button", "PersistentCall", "ModePlayNode", "WaitTask", "LevelConfig"}) {
+    for (const char* name :
+         {"Camera", "Button", "PersistentCall", "ModePlayNode", "WaitTask", "LevelConfig"}) {
         const TypeInfo* t = engine::TypeRegistry::Instance().Find(name);
         EXPECT_TRUE(t && (t->createComponent || t->createInstance)) << name;
     }
