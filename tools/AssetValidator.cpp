@@ -1,7 +1,9 @@
 // Loads every scene, prefab, graph, data asset, clip, controller, skeleton and atlas of an asset folder
 // and reports what would go wrong at run time: malformed files, unknown fields, bad values, unresolved
-// references and missing assets, mode nodes that can stall, and catalogue levels without a stage.
-// Prints one line a problem and exits 1 when there is any; prints nothing and exits 0 otherwise.
+// or wrongly typed references and missing assets, required fields left unset, the checks components
+// and graph elements declare for themselves (run on loaded instances that never wake), objects a graph
+// names that the scene running it lacks, mode nodes that can stall, and catalogue levels without a
+// stage. Prints one line a problem and exits 1 when there is any; prints nothing and exits 0 otherwise.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "dialogue/DialogueGraph.h"
+#include "dialogue/DialogueNode.h"
 #include "dialogue/DialogueTreeController.h"
 #include "dialogue/ObjectReference.h"
 #include "engine/anim/AnimationClip.h"
@@ -21,6 +24,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FieldVisitor.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Object.h"
@@ -106,29 +110,67 @@ void CheckModeBranches(const dialogue::DialogueGraph& graph, Report& report) {
     }
 }
 
-// String object references of the mode nodes name objects of the scene that runs the graph.
-void CheckModeTargets(const dialogue::DialogueGraph& graph, engine::World& world, Report& report) {
-    auto check = [&](const std::string& nodeId, const engine::Json& value) {
-        if (!value.is_string() || value.get<std::string>().empty()) return;
-        const std::string path = value.get<std::string>();
-        if (!dialogue::ObjectReference(path).Resolve(world))
-            report.Add("graph '" + graph.assetName() + "' node '" + nodeId + "': no object '" + path +
-                       "' in the scene");
-    };
-    for (const auto& node : graph.nodes()) {
-        if (!node.parameters) continue;
-        const engine::Json& params = *node.parameters;
-        if (node.type == "ModePlayNode" && params.contains("targetMode")) check(node.id, params["targetMode"]);
-        if (node.type == "MultiModePlayNode" && params.contains("branchModes") && params["branchModes"].is_array()) {
-            for (const auto& mode : params["branchModes"]) check(node.id, mode);
-        }
+// Required fields and the checks node and task types declare, on every node of a graph.
+void CheckGraphNodes(const dialogue::DialogueGraph& graph, engine::AssetDatabase& assets) {
+    engine::LoadContext ctx(graph.file(), &assets);
+    for (std::size_t i = 0; i < graph.nodes().size(); ++i) {
+        std::unique_ptr<dialogue::DialogueNode> node = graph.CreateNode(i, &assets);
+        if (!node) continue;
+        ctx.place = "node '" + graph.nodes()[i].id + "'";
+        engine::CheckFields(node->TypeSelf(), node->GetType(), ctx);
     }
+}
+
+// Scene objects a graph names (parameters, task agents, node actors, object variables) must be in
+// the scene that runs it, carrying the component each reference needs.
+class GraphNames : public engine::FieldVisitor {
+public:
+    GraphNames(engine::World& world, engine::LoadContext& ctx) : world_(world), ctx_(ctx), base_(ctx.place) {}
+
+    void NamedObject(const std::string& path, const engine::TypeInfo* wanted,
+                     const std::string& label) override {
+        ctx_.place = place.empty() ? base_ : base_ + " " + place;
+        if (engine::Object* obj = dialogue::ObjectReference::Find(world_, path); !obj) {
+            ctx_.Error("no object '" + path + "' in the scene");
+        } else if (wanted && !obj->GetComponent(wanted->name)) {
+            ctx_.Error("object '" + path + "' has no " + label + " component");
+        }
+        ctx_.place = base_;
+    }
+
+private:
+    engine::World& world_;
+    engine::LoadContext& ctx_;
+    std::string base_;
+};
+
+void CheckGraphNames(const dialogue::DialogueTreeController& controller, engine::World& world,
+                     engine::LoadContext& ctx) {
+    const dialogue::DialogueGraph& graph = *controller.graph();
+    const std::string where = "graph '" + graph.assetName() + "'";
+    for (const auto& var : graph.variables().variables()) {
+        const dialogue::ObjectReference* ref = var.object();
+        if (!ref || ref->path().empty() || dialogue::ObjectReference::Find(world, ref->path())) continue;
+        ctx.place = where + " blackboard variable '" + var.name() + "'";
+        ctx.Error("no object '" + ref->path() + "' in the scene");
+    }
+    for (std::size_t i = 0; i < graph.nodes().size(); ++i) {
+        const auto& entry = graph.nodes()[i];
+        ctx.place = where + " node '" + entry.id + "'";
+        if (!entry.actor.empty() && !controller.FindActor(entry.actor))
+            ctx.Error("no actor '" + entry.actor + "' on the controller of '" +
+                      controller.gameObject().Path() + "'");
+        std::unique_ptr<dialogue::DialogueNode> node = graph.CreateNode(i, ctx.assets());
+        if (!node) continue;
+        GraphNames names(world, ctx);
+        engine::VisitFields(node->TypeSelf(), node->GetType(), names);
+    }
+    ctx.place.clear();
 }
 
 // Builds a scene or prefab tree asleep, reads every field, checks what its stages refer to, then
 // removes it again without waking anything.
-void CheckTree(engine::Engine& e, const std::vector<const engine::Json*>& entries, const std::string& file,
-               Report& report) {
+void CheckTree(engine::Engine& e, const std::vector<const engine::Json*>& entries, const std::string& file) {
     engine::LoadContext ctx(file, &e.assets());
     for (const engine::Json* entry : entries) {
         if (!engine::ObjectTreeReader::Validate(*entry, ctx)) return;
@@ -137,9 +179,10 @@ void CheckTree(engine::Engine& e, const std::vector<const engine::Json*>& entrie
     engine::ObjectTreeReader reader(world, e.assets(), ctx);
     for (const engine::Json* entry : entries) reader.Build(*entry, nullptr);
     reader.ReadPendingFields();
+    reader.CheckComponents();
     for (engine::Object* o : world.AllObjects(true)) {
-        if (auto* controller = o->GetComponent<dialogue::DialogueTreeController>()) {
-            if (const auto& graph = controller->graph()) CheckModeTargets(*graph, world, report);
+        for (auto* controller : o->GetComponents<dialogue::DialogueTreeController>()) {
+            if (controller->graph()) CheckGraphNames(*controller, world, ctx);
         }
     }
     reader.Abandon();
@@ -159,7 +202,7 @@ void CheckScene(engine::Engine& e, const std::string& name, Report& report) {
     }
     std::vector<const engine::Json*> entries;
     for (const auto& entry : doc["objects"]) entries.push_back(&entry);
-    CheckTree(e, entries, file.string(), report);
+    CheckTree(e, entries, file.string());
 }
 
 // True when some object of the tree carries a GameManager with at least one stage.
@@ -226,7 +269,10 @@ int main(int argc, char** argv) {
     }
     for (const auto& name : NamesWith(root, ".graph.json")) {
         report.Begin(name + ".graph.json");
-        if (auto graph = dialogue::DialogueGraph::Load(e.assets(), name)) CheckModeBranches(*graph, report);
+        if (auto graph = dialogue::DialogueGraph::Load(e.assets(), name)) {
+            CheckModeBranches(*graph, report);
+            CheckGraphNodes(*graph, e.assets());
+        }
     }
     for (const auto& name : NamesWith(root, ".anim.json")) {
         report.Begin(name + ".anim.json");
@@ -246,7 +292,8 @@ int main(int argc, char** argv) {
     }
     for (const auto& name : NamesWith(root, ".prefab.json")) {
         report.Begin(name + ".prefab.json");
-        if (auto prefab = engine::Prefab::Load(e.assets(), name)) CheckTree(e, {&prefab->tree()}, prefab->file(), report);
+        if (auto prefab = engine::Prefab::Load(e.assets(), name))
+            CheckTree(e, {&prefab->tree()}, prefab->file());
     }
     for (const auto& name : NamesWith(root / "Scenes", ".scene.json")) {
         report.Begin("Scenes/" + name + ".scene.json");

@@ -31,6 +31,21 @@ bool ReadObjectName(const engine::Json& value, ObjectReference& out, engine::Loa
     return false;
 }
 
+void WriteBinding(const std::string& variable, engine::Json& out) {
+    out = engine::Json::object();
+    out["blackboard"] = variable;
+}
+
+void WriteObjectName(const ObjectReference& ref, engine::Json& out) {
+    if (!ref.path().empty()) {
+        out = ref.path();
+    } else if (engine::Object* held = ref.heldObject()) {
+        out = held->Path();
+    } else {
+        out = nullptr;
+    }
+}
+
 engine::Object* ResolveObject(const ObjectReference& ref, engine::World* world, std::string& problem) {
     engine::Object* obj = world ? ref.Resolve(*world) : nullptr;
     if (!obj) problem = "no scene object '" + ref.Describe() + "'";

@@ -22,6 +22,10 @@ enum class BindingForm { Literal, Binding, Bad };
 BindingForm ReadBinding(const engine::Json& value, std::string& variable, engine::LoadContext& ctx);
 // A scene object written in a graph: its name or path from the scene root, or null.
 bool ReadObjectName(const engine::Json& value, ObjectReference& out, engine::LoadContext& ctx);
+// {"blackboard": "variable"}.
+void WriteBinding(const std::string& variable, engine::Json& out);
+// A name or path (a held object by its path), or null for none.
+void WriteObjectName(const ObjectReference& ref, engine::Json& out);
 // The live object of a non-empty reference; null with `problem` when there is none.
 engine::Object* ResolveObject(const ObjectReference& ref, engine::World* world, std::string& problem);
 // The object of an object, transform or component; null for null.
@@ -43,6 +47,21 @@ struct ParamTraits {
     static bool ReadLiteral(const engine::Json& v, Literal& out, engine::LoadContext& ctx) {
         return engine::FieldCodec<T>::Read(v, out, ctx);
     }
+    static bool WriteLiteral(const Literal& literal, engine::Json& out, engine::WriteContext& ctx) {
+        return engine::FieldCodec<T>::Write(literal, out, ctx);
+    }
+    static bool IsEmptyLiteral(const Literal& literal) {
+        if constexpr (requires { engine::FieldCodec<T>::IsEmpty(literal); }) {
+            return engine::FieldCodec<T>::IsEmpty(literal);
+        } else {
+            return false;
+        }
+    }
+    static void VisitLiteral(const Literal& literal, engine::FieldVisitor& visitor) {
+        if constexpr (requires { engine::FieldCodec<T>::Visit(literal, visitor); }) {
+            engine::FieldCodec<T>::Visit(literal, visitor);
+        }
+    }
     static bool FromLiteral(const Literal& literal, engine::World*, T& out, std::string&) {
         out = literal;
         return true;
@@ -59,6 +78,20 @@ struct ParamTraits<engine::Ref<U>> {
     using Literal = ObjectReference;
     static bool ReadLiteral(const engine::Json& v, Literal& out, engine::LoadContext& ctx) {
         return detail::ReadObjectName(v, out, ctx);
+    }
+    static bool WriteLiteral(const Literal& literal, engine::Json& out, engine::WriteContext&) {
+        detail::WriteObjectName(literal, out);
+        return true;
+    }
+    static bool IsEmptyLiteral(const Literal& literal) { return literal.empty(); }
+    // A name is looked up in the scene that runs the graph: tools check it there.
+    static void VisitLiteral(const Literal& literal, engine::FieldVisitor& visitor) {
+        if (literal.path().empty()) return;
+        if constexpr (std::is_same_v<U, engine::Object> || std::is_same_v<U, engine::Transform>) {
+            visitor.NamedObject(literal.path(), nullptr, engine::TypeLabel<U>());
+        } else {
+            visitor.NamedObject(literal.path(), &U::StaticType(), engine::TypeLabel<U>());
+        }
     }
     static bool FromLiteral(const Literal& literal, engine::World* world, engine::Ref<U>& out,
                             std::string& problem) {
@@ -159,6 +192,20 @@ struct FieldCodec<dialogue::BBParameter<T>> {
         if (!dialogue::ParamTraits<T>::ReadLiteral(v, literal, ctx)) return false;
         out.SetLiteral(std::move(literal));
         return true;
+    }
+    static bool Write(const dialogue::BBParameter<T>& value, Json& out, WriteContext& ctx) {
+        if (value.isBound()) {
+            dialogue::detail::WriteBinding(value.variable(), out);
+            return true;
+        }
+        return dialogue::ParamTraits<T>::WriteLiteral(value.literal(), out, ctx);
+    }
+    // Unset: not bound, and a literal that is itself unset (no object, an empty text).
+    static bool IsEmpty(const dialogue::BBParameter<T>& value) {
+        return !value.isBound() && dialogue::ParamTraits<T>::IsEmptyLiteral(value.literal());
+    }
+    static void Visit(const dialogue::BBParameter<T>& value, FieldVisitor& visitor) {
+        if (!value.isBound()) dialogue::ParamTraits<T>::VisitLiteral(value.literal(), visitor);
     }
 };
 

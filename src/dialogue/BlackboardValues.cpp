@@ -64,4 +64,26 @@ bool FieldCodec<dialogue::BlackboardValues>::Read(const Json& v, dialogue::Black
     return ok;
 }
 
+bool FieldCodec<dialogue::BlackboardValues>::Write(const dialogue::BlackboardValues& value, Json& out,
+                                                   WriteContext& ctx) {
+    out = Json::object();
+    bool ok = true;
+    for (const auto& e : value.entries()) {
+        Json& member = out[e.name];
+        if (e.value) {
+            member = *e.value;
+        } else if (Object* obj = e.object.get()) {
+            // An object by id is always {"ref": id}: a bare number would be a value.
+            Json id;
+            if (!ctx.WriteRef(*obj, nullptr, id)) {
+                ok = false;
+                continue;
+            }
+            member = Json::object();
+            member["ref"] = std::move(id);
+        }
+    }
+    return ok;
+}
+
 }  // namespace engine

@@ -47,6 +47,7 @@ template <>
 struct FieldCodec<dialogue::BlackboardValues> {
     static std::string TypeName();
     static bool Read(const Json& v, dialogue::BlackboardValues& out, LoadContext& ctx);
+    static bool Write(const dialogue::BlackboardValues& value, Json& out, WriteContext& ctx);
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@ RV_REGISTER_TYPE(DialogueTreeController)
 
 void DialogueTreeController::Describe(engine::TypeBuilder<DialogueTreeController>& b) {
     b.Field("graph", &DialogueTreeController::graph_)
+        .Required()
         .Field("blackboard", &DialogueTreeController::blackboardValues_)
         .Field("actors", &DialogueTreeController::actors_)
         .Field("autoStart", &DialogueTreeController::autoStart_);

@@ -23,6 +23,8 @@ public:
 
     // The name or path; empty for a reference held directly.
     const std::string& path() const { return path_; }
+    // The object of a reference held directly, while it lives; null for a named one.
+    engine::Object* heldObject() const { return held_ ? object_.get() : nullptr; }
     // Neither a name nor an object: the reference stands for no object.
     bool empty() const;
     // The live object, or null when there is none (named objects are looked for, inactive ones too).

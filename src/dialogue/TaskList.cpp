@@ -193,4 +193,36 @@ bool FieldCodec<dialogue::TaskList>::Read(const Json& v, dialogue::TaskList& out
     return ok;
 }
 
+bool FieldCodec<dialogue::TaskList>::Write(const dialogue::TaskList& value, Json& out, WriteContext& ctx) {
+    out = Json::array();
+    const std::string outer = ctx.place;
+    bool ok = true;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        dialogue::ActionTask& task = value[i];
+        ctx.place = (outer.empty() ? "" : outer + " ") + "task " + std::to_string(i);
+        Json entry = Json::object();
+        entry["type"] = task.GetType().name;
+        if (const auto& agent = task.agentParameter()) {
+            ok = FieldCodec<dialogue::BBParameter<Ref<Object>>>::Write(*agent, entry["agent"], ctx) && ok;
+        }
+        ok = WriteFields(entry["parameters"], task.TypeSelf(), task.GetType(), ctx) && ok;
+        out.push_back(std::move(entry));
+    }
+    ctx.place = outer;
+    return ok;
+}
+
+void FieldCodec<dialogue::TaskList>::Visit(const dialogue::TaskList& value, FieldVisitor& visitor) {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        dialogue::ActionTask& task = value[i];
+        VisitAt(visitor, "task " + std::to_string(i), [&] {
+            if (const auto& agent = task.agentParameter()) {
+                VisitAt(visitor, "agent",
+                        [&] { FieldCodec<dialogue::BBParameter<Ref<Object>>>::Visit(*agent, visitor); });
+            }
+            VisitFields(task.TypeSelf(), task.GetType(), visitor);
+        });
+    }
+}
+
 }  // namespace engine

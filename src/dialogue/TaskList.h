@@ -77,6 +77,9 @@ template <>
 struct FieldCodec<dialogue::TaskList> {
     static std::string TypeName();
     static bool Read(const Json& v, dialogue::TaskList& out, LoadContext& ctx);
+    static bool Write(const dialogue::TaskList& value, Json& out, WriteContext& ctx);
+    static bool IsEmpty(const dialogue::TaskList& value) { return value.empty(); }
+    static void Visit(const dialogue::TaskList& value, FieldVisitor& visitor);
 };
 
 }  // namespace engine

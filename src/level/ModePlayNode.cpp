@@ -13,6 +13,7 @@ RV_REGISTER_DIALOGUE_TYPE(ModePlayNode)
 void ModePlayNode::Describe(engine::TypeBuilder<ModePlayNode>& b) {
     b.Field("levelModeOver", &ModePlayNode::levelModeOver)
         .Field("targetMode", &ModePlayNode::targetMode)
+        .Required()
         .Field("branchChoices", &ModePlayNode::branchChoices);
 }
 

@@ -12,7 +12,8 @@ RV_REGISTER_DIALOGUE_TYPE(MultiModePlayNode)
 
 void MultiModePlayNode::Describe(engine::TypeBuilder<MultiModePlayNode>& b) {
     b.Field("levelModeOver", &MultiModePlayNode::levelModeOver)
-        .Field("branchModes", &MultiModePlayNode::branchModes);
+        .Field("branchModes", &MultiModePlayNode::branchModes)
+        .Required();
 }
 
 dialogue::Status MultiModePlayNode::OnExecute() {

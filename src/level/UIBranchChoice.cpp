@@ -174,9 +174,12 @@ void UIBranchChoice::StartChoice(const std::string& dialog, bool isLeft,
     ClearChoices();
     OnSelect = std::move(onSelect);
     SetActive(Root_DialogChoice, true);
-    const int count = static_cast<int>(icons.size());
+    const engine::Object* choice = Obj_BtnChoice.get();
+    if (!choice && !icons.empty())
+        engine::Debug::LogError("UIBranchChoice: no choice button template (Obj_BtnChoice)");
+    const int count = choice ? static_cast<int>(icons.size()) : 0;
     for (int i = 0; i < count; ++i) {
-        if (engine::Object* button = CreateChoiceButton(i, icons[static_cast<std::size_t>(i)])) {
+        if (engine::Object* button = CreateChoiceButton(*choice, i, icons[static_cast<std::size_t>(i)])) {
             List_Choice.emplace_back(button);
         }
     }
@@ -212,10 +215,10 @@ void UIBranchChoice::SelectChoice(const engine::Ref<engine::Object>& button) {
     TUtility::Vibrate(1);
 }
 
-engine::Object* UIBranchChoice::CreateChoiceButton(int index, const std::shared_ptr<engine::Sprite>& icon) {
-    const engine::Prefab* choice = ChoiceTemplate();
-    if (!choice) return nullptr;
-    engine::Object* button = engine::Prefab::Instantiate(*choice, Root_Choice.get());
+// A copy of the live template: its current state, with references inside it to the copy's own parts.
+engine::Object* UIBranchChoice::CreateChoiceButton(const engine::Object& choice, int index,
+                                                   const std::shared_ptr<engine::Sprite>& icon) {
+    engine::Object* button = engine::Prefab::Instantiate(choice, Root_Choice.get());
     if (!button) {
         engine::Debug::LogError("UIBranchChoice: the choice button cannot be made");
         return nullptr;
@@ -248,23 +251,6 @@ void UIBranchChoice::LayOutChoices() {
     if (auto* rowRect = row->gameObject().GetComponent<engine::RectTransform>()) room = rowRect->rect().width;
     const float scale = total > room && total > 0.0f ? room / total : 1.0f;
     row->SetLocalScale({scale, scale, 1.0f});
-}
-
-const engine::Prefab* UIBranchChoice::ChoiceTemplate() {
-    if (templateLooked_) return choiceTemplate_.get();
-    templateLooked_ = true;
-    engine::Object* source = Obj_BtnChoice.get();
-    if (!source) {
-        engine::Debug::LogError("UIBranchChoice: no choice button template (Obj_BtnChoice)");
-        return nullptr;
-    }
-    const engine::Transform* root = &source->transform();
-    while (root->parent()) root = root->parent();
-    std::string error;
-    choiceTemplate_ =
-        engine::Prefab::EntryOf(gameObject().world().engine().assets(), kAssetName, *root, *source, error);
-    if (!choiceTemplate_) engine::Debug::LogError("UIBranchChoice: the choice button template " + error);
-    return choiceTemplate_.get();
 }
 
 void UIBranchChoice::PrepareLabel(engine::Text& label, const LabelFit& fit, const std::string& text) const {

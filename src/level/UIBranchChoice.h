@@ -11,7 +11,6 @@
 #include "engine/math/Vector3.h"
 
 namespace engine {
-class Prefab;
 class Sprite;
 class Text;
 class Transform;
@@ -89,17 +88,15 @@ private:
     void HideSpeech();
     void ClearChoices();
     void SelectChoice(const engine::Ref<engine::Object>& button);
-    engine::Object* CreateChoiceButton(int index, const std::shared_ptr<engine::Sprite>& icon);
+    engine::Object* CreateChoiceButton(const engine::Object& choice, int index,
+                                       const std::shared_ptr<engine::Sprite>& icon);
     void LayOutChoices();
-    const engine::Prefab* ChoiceTemplate();
     // Font of the language and the authored best fit settled at the size the whole text needs.
     void PrepareLabel(engine::Text& label, const LabelFit& fit, const std::string& text) const;
 
     LabelFit speechFit_;
     LabelFit choiceFit_;
     engine::RoutineHandle choiceTyping_;
-    std::shared_ptr<engine::Prefab> choiceTemplate_;
-    bool templateLooked_ = false;
     unsigned lineSerial_ = 0;  // grows with every line, so a finished line hides only itself
 };
 

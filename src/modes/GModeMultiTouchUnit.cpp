@@ -19,16 +19,21 @@ void GModeMultiTouchUnit::Describe(engine::TypeBuilder<GModeMultiTouchUnit>& b) 
     b.Field("spritePress", &GModeMultiTouchUnit::spritePress)
         .Field("spriteNormal", &GModeMultiTouchUnit::spriteNormal)
         .Field("targetObj", &GModeMultiTouchUnit::targetObj)
+        .Required()
         .Field("positionAdd", &GModeMultiTouchUnit::positionAdd)
         .Field("moveSpeed", &GModeMultiTouchUnit::moveSpeed)
-        .Field("distanceClose", &GModeMultiTouchUnit::distanceClose);
+        .Field("distanceClose", &GModeMultiTouchUnit::distanceClose)
+        .Check(&GModeMultiTouchUnit::CheckParts);
+}
+
+void GModeMultiTouchUnit::CheckParts(engine::LoadContext& ctx) const {
+    if (!GetComponent<engine::SpriteRenderer>()) ctx.Error("has no SpriteRenderer to show the press");
 }
 
 void GModeMultiTouchUnit::Awake() {
     m_SpriteRenderer = GetComponent<engine::SpriteRenderer>();
-    if (!m_SpriteRenderer) {
-        engine::Debug::LogError("GModeMultiTouchUnit on '" + gameObject().Path() + "' has no SpriteRenderer");
-    }
+    engine::LoadContext ctx("GModeMultiTouchUnit on '" + gameObject().Path() + "'", nullptr);
+    CheckParts(ctx);
 }
 
 void GModeMultiTouchUnit::Start() {

@@ -8,6 +8,7 @@
 #include "engine/math/Vector3.h"
 
 namespace engine {
+class LoadContext;
 class Sprite;
 class SpriteRenderer;
 class Transform;
@@ -42,6 +43,8 @@ public:
     void OnPointerUp(engine::PointerEventData& eventData) override;
 
 private:
+    // The parts it needs beside its fields; Awake and the asset validator run it.
+    void CheckParts(engine::LoadContext& ctx) const;
     void SetSprite(const std::shared_ptr<engine::Sprite>& sprite);
     // From the object's position now, with the lerp parameter back at 0.
     void RestartMove();

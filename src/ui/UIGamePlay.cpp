@@ -192,7 +192,7 @@ engine::Object* UIGamePlay::TipsPanel() const {
 void UIGamePlay::CreateLevelPoints(int count) {
     if (count <= 0) return;
     engine::Transform* root = Root_LevelPoint.get();
-    const engine::Prefab* point = LevelPointTemplate();
+    const engine::Object* point = Obj_LevelPoint.get();
     if (!root || !point) {
         engine::Debug::LogError(
             "UIGamePlay: no stage point template or parent (Obj_LevelPoint, Root_LevelPoint)");
@@ -214,20 +214,6 @@ void UIGamePlay::CreateLevelPoints(int count) {
 
 void UIGamePlay::LayOutLevelPoints() {
     UIRowLayout::Center(levelPoints_, kPointSpacing);
-}
-
-// The template's entry in the window's own asset, found by its place among its siblings: a live object
-// cannot be copied, its authored entry can.
-const engine::Prefab* UIGamePlay::LevelPointTemplate() {
-    if (templateLooked_) return pointTemplate_.get();
-    templateLooked_ = true;
-    engine::Object* source = Obj_LevelPoint.get();
-    if (!source) return nullptr;
-    std::string error;
-    pointTemplate_ = engine::Prefab::EntryOf(gameObject().world().engine().assets(),
-                                             WindowAssetName(EUIName::GamePlay), transform(), *source, error);
-    if (!pointTemplate_) engine::Debug::LogError("UIGamePlay: the stage point template " + error);
-    return pointTemplate_.get();
 }
 
 void UIGamePlay::ShowTips() {

@@ -14,7 +14,6 @@ namespace engine {
 class Button;
 class Image;
 class Object;
-class Prefab;
 class Text;
 class Transform;
 }  // namespace engine
@@ -89,7 +88,6 @@ private:
     void StopListening();
     void CreateLevelPoints(int count);
     void LayOutLevelPoints();
-    const engine::Prefab* LevelPointTemplate();
     void ShowLevelTexts();
     engine::Object* TipsPanel() const;
     engine::Routine HideTipsLater();
@@ -102,9 +100,7 @@ private:
     std::uint64_t levelModeOverConnection_ = 0;
     std::uint64_t gameOverConnection_ = 0;
     std::vector<engine::Ref<engine::Object>> levelPoints_;
-    std::shared_ptr<engine::Prefab> pointTemplate_;
     engine::RoutineHandle hideTips_;
-    bool templateLooked_ = false;
     bool starting_ = false;
     bool tipsPending_ = false;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/LoadContext.h"
+#include "engine/core/WriteContext.h"
 #include "engine/util/JsonUtil.h"
 
 namespace engine {
@@ -39,6 +40,10 @@ std::string FieldCodec<AnimationCurve>::TypeName() {
 }
 
 bool FieldCodec<AnimationCurve>::Read(const Json& v, AnimationCurve& out, LoadContext& c) {
+    if (v.is_null()) {  // no curve
+        out = AnimationCurve();
+        return true;
+    }
     if (!v.is_object()) {
         c.Error("a curve is an object with \"keys\"");
         return false;
@@ -50,6 +55,36 @@ bool FieldCodec<AnimationCurve>::Read(const Json& v, AnimationCurve& out, LoadCo
         }
     }
     return ReadCurveKeys(v, out, c);
+}
+
+namespace {
+bool WriteTangent(float t, Json& out) {
+    if (std::isinf(t)) {
+        out = t > 0 ? "inf" : "-inf";
+        return true;
+    }
+    out = static_cast<double>(t);
+    return std::isfinite(t);
+}
+}  // namespace
+
+bool FieldCodec<AnimationCurve>::Write(const AnimationCurve& value, Json& out, WriteContext& c) {
+    if (value.empty()) {
+        out = nullptr;
+        return true;
+    }
+    // Every key with its tangents, so that nothing is derived again on reading.
+    Json keys = Json::array();
+    bool ok = true;
+    for (const Keyframe& k : value.keys()) {
+        Json key = Json::array({static_cast<double>(k.time), static_cast<double>(k.value), nullptr, nullptr});
+        ok = WriteTangent(k.inTangent, key[2]) && WriteTangent(k.outTangent, key[3]) && ok;
+        keys.push_back(std::move(key));
+    }
+    out = Json::object();
+    out["keys"] = std::move(keys);
+    if (!ok) c.Error("a curve tangent is not a number");
+    return ok;
 }
 
 bool ReadCurveKeys(const Json& v, AnimationCurve& out, LoadContext& c) {

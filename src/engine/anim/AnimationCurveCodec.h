@@ -14,6 +14,7 @@ template <>
 struct FieldCodec<AnimationCurve> {
     static std::string TypeName();
     static bool Read(const Json& v, AnimationCurve& out, LoadContext& c);
+    static bool Write(const AnimationCurve& value, Json& out, WriteContext& c);
 };
 
 // The "keys" and "tangents" members of a curve object (other members are the caller's); false with the

@@ -87,4 +87,9 @@ bool FieldCodec<WrapMode>::Read(const Json& v, WrapMode& out, LoadContext& c) {
     return false;
 }
 
+bool FieldCodec<WrapMode>::Write(const WrapMode& value, Json& out, WriteContext&) {
+    out = WrapModeName(value);
+    return true;
+}
+
 }  // namespace engine

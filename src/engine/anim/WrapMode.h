@@ -8,6 +8,7 @@
 namespace engine {
 
 class LoadContext;
+class WriteContext;
 using Json = nlohmann::ordered_json;
 template <class T>
 struct FieldCodec;
@@ -35,6 +36,7 @@ template <>
 struct FieldCodec<WrapMode> {
     static std::string TypeName();
     static bool Read(const Json& v, WrapMode& out, LoadContext& c);
+    static bool Write(const WrapMode& value, Json& out, WriteContext& c);
 };
 
 }  // namespace engine

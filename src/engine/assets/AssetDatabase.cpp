@@ -10,12 +10,14 @@ namespace engine {
 void AssetDatabase::SetRoot(std::filesystem::path root) {
     root_ = std::move(root);
     cache_.clear();
+    names_.clear();
     reportedMissing_.clear();
 }
 
 void AssetDatabase::AddFallbackRoot(std::filesystem::path root) {
     fallbacks_.push_back(std::move(root));
     cache_.clear();
+    names_.clear();
     reportedMissing_.clear();
 }
 
@@ -94,7 +96,14 @@ std::size_t AssetDatabase::ReleaseUnused() {
             }
         }
     }
+    std::erase_if(names_, [](const auto& entry) { return entry.first.expired(); });
     return n;
+}
+
+const std::string* AssetDatabase::NameOf(const std::shared_ptr<const void>& asset) const {
+    if (!asset) return nullptr;
+    auto it = names_.find(asset);
+    return it == names_.end() ? nullptr : &it->second;
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -39,8 +41,13 @@ public:
     }
     template <class T>
     void Store(std::string_view kind, std::string_view name, std::shared_ptr<T> asset) {
-        cache_[Key(kind, name)] = std::static_pointer_cast<void>(std::move(asset));
+        std::shared_ptr<void> held = std::static_pointer_cast<void>(std::move(asset));
+        names_.try_emplace(held, std::string(name));
+        cache_[Key(kind, name)] = std::move(held);
     }
+    /// The name a cached asset was first stored under (any pointer into the same asset will do); null
+    /// for an asset this database did not load.
+    const std::string* NameOf(const std::shared_ptr<const void>& asset) const;
 
     // The parsed JSON file of a name with `extension`: a missing file is reported once, a malformed one
     // logged with its place; both give nothing.
@@ -60,6 +67,7 @@ private:
     std::filesystem::path root_;
     std::vector<std::filesystem::path> fallbacks_;
     std::unordered_map<std::string, std::shared_ptr<void>> cache_;
+    std::map<std::weak_ptr<void>, std::string, std::owner_less<>> names_;
     std::set<std::string> reportedMissing_;
 };
 

@@ -57,6 +57,10 @@ struct FieldCodec<AssetLink<T>> {
         out = AssetLink<T>(asset);
         return true;
     }
+    static bool Write(const AssetLink<T>& value, Json& out, WriteContext& c) {
+        return FieldCodec<std::shared_ptr<T>>::Write(value.get(), out, c);
+    }
+    static bool IsEmpty(const AssetLink<T>& value) { return !value; }
 };
 
 }  // namespace engine

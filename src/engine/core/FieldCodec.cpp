@@ -33,6 +33,29 @@ bool GetString(const Json& v, std::string& out) {
     out = v.get<std::string>();
     return true;
 }
+void SetNull(Json& v) {
+    v = nullptr;
+}
+void SetBool(Json& v, bool b) {
+    v = b;
+}
+void SetInt64(Json& v, std::int64_t n) {
+    v = n;
+}
+void SetDouble(Json& v, double d) {
+    v = d;
+}
+void SetString(Json& v, const std::string& s) {
+    v = s;
+}
+void SetList(Json& v) {
+    v = Json::array();
+}
+Json& Append(Json& v) {
+    if (!v.is_array()) v = Json::array();
+    v.push_back(nullptr);
+    return v.back();
+}
 }  // namespace json_access
 
 namespace {
@@ -57,6 +80,11 @@ bool Components(const Json& v, float* out, const char* const* names, std::size_t
     }
     return true;
 }
+Json FloatList(std::initializer_list<float> values) {
+    Json list = Json::array();
+    for (float f : values) list.push_back(static_cast<double>(f));
+    return list;
+}
 }  // namespace
 
 std::string FieldCodec<bool>::TypeName() { return "bool"; }
@@ -73,6 +101,11 @@ bool FieldCodec<bool>::Read(const Json& v, bool& out, LoadContext& c) {
     return false;
 }
 
+bool FieldCodec<bool>::Write(const bool& value, Json& out, WriteContext&) {
+    out = value;
+    return true;
+}
+
 std::string FieldCodec<int>::TypeName() { return "int"; }
 bool FieldCodec<int>::Read(const Json& v, int& out, LoadContext& c) {
     std::int64_t n = 0;
@@ -84,12 +117,22 @@ bool FieldCodec<int>::Read(const Json& v, int& out, LoadContext& c) {
     return true;
 }
 
+bool FieldCodec<int>::Write(const int& value, Json& out, WriteContext&) {
+    out = value;
+    return true;
+}
+
 std::string FieldCodec<std::int64_t>::TypeName() { return "long"; }
 bool FieldCodec<std::int64_t>::Read(const Json& v, std::int64_t& out, LoadContext& c) {
     if (!json_access::GetInt64(v, out)) {
         c.Error("expected a whole number");
         return false;
     }
+    return true;
+}
+
+bool FieldCodec<std::int64_t>::Write(const std::int64_t& value, Json& out, WriteContext&) {
+    out = value;
     return true;
 }
 
@@ -106,6 +149,11 @@ bool FieldCodec<float>::Read(const Json& v, float& out, LoadContext& c) {
     return true;
 }
 
+bool FieldCodec<float>::Write(const float& value, Json& out, WriteContext&) {
+    out = static_cast<double>(value);
+    return true;
+}
+
 std::string FieldCodec<double>::TypeName() { return "double"; }
 bool FieldCodec<double>::Read(const Json& v, double& out, LoadContext& c) {
     if (!v.is_number()) {
@@ -113,6 +161,11 @@ bool FieldCodec<double>::Read(const Json& v, double& out, LoadContext& c) {
         return false;
     }
     out = v.get<double>();
+    return true;
+}
+
+bool FieldCodec<double>::Write(const double& value, Json& out, WriteContext&) {
+    out = value;
     return true;
 }
 
@@ -130,6 +183,11 @@ bool FieldCodec<std::string>::Read(const Json& v, std::string& out, LoadContext&
     return true;
 }
 
+bool FieldCodec<std::string>::Write(const std::string& value, Json& out, WriteContext&) {
+    out = value;
+    return true;
+}
+
 std::string FieldCodec<Vector2>::TypeName() { return "Vector2"; }
 bool FieldCodec<Vector2>::Read(const Json& v, Vector2& out, LoadContext& c) {
     static const char* const names[] = {"x", "y"};
@@ -142,6 +200,11 @@ bool FieldCodec<Vector2>::Read(const Json& v, Vector2& out, LoadContext& c) {
     return true;
 }
 
+bool FieldCodec<Vector2>::Write(const Vector2& value, Json& out, WriteContext&) {
+    out = FloatList({value.x, value.y});
+    return true;
+}
+
 std::string FieldCodec<Vector3>::TypeName() { return "Vector3"; }
 bool FieldCodec<Vector3>::Read(const Json& v, Vector3& out, LoadContext& c) {
     static const char* const names[] = {"x", "y", "z"};
@@ -151,6 +214,11 @@ bool FieldCodec<Vector3>::Read(const Json& v, Vector3& out, LoadContext& c) {
         return false;
     }
     out = {f[0], f[1], f[2]};
+    return true;
+}
+
+bool FieldCodec<Vector3>::Write(const Vector3& value, Json& out, WriteContext&) {
+    out = FloatList({value.x, value.y, value.z});
     return true;
 }
 
@@ -168,6 +236,12 @@ bool FieldCodec<Quaternion>::Read(const Json& v, Quaternion& out, LoadContext& c
         return false;
     }
     out = Quaternion::Euler(f[0], f[1], f[2]);
+    return true;
+}
+
+bool FieldCodec<Quaternion>::Write(const Quaternion& value, Json& out, WriteContext&) {
+    const Vector3 e = value.eulerAngles();
+    out = FloatList({e.x, e.y, e.z});
     return true;
 }
 
@@ -195,6 +269,11 @@ bool FieldCodec<Color>::Read(const Json& v, Color& out, LoadContext& c) {
     return true;
 }
 
+bool FieldCodec<Color>::Write(const Color& value, Json& out, WriteContext&) {
+    out = FloatList({value.r, value.g, value.b, value.a});
+    return true;
+}
+
 std::string FieldCodec<Rect>::TypeName() { return "Rect"; }
 bool FieldCodec<Rect>::Read(const Json& v, Rect& out, LoadContext& c) {
     static const char* const names[] = {"x", "y", "width", "height"};
@@ -204,6 +283,11 @@ bool FieldCodec<Rect>::Read(const Json& v, Rect& out, LoadContext& c) {
         return false;
     }
     out = {f[0], f[1], f[2], f[3]};
+    return true;
+}
+
+bool FieldCodec<Rect>::Write(const Rect& value, Json& out, WriteContext&) {
+    out = FloatList({value.x, value.y, value.width, value.height});
     return true;
 }
 

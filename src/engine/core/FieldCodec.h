@@ -6,9 +6,14 @@
 #include <type_traits>
 #include <vector>
 
+#include <typeindex>
+#include <typeinfo>
+
+#include "engine/core/FieldVisitor.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/core/WriteContext.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Rect.h"
@@ -29,30 +34,53 @@ std::size_t Size(const Json& v);
 const Json& At(const Json& v, std::size_t i);
 bool GetInt64(const Json& v, std::int64_t& out);
 bool GetString(const Json& v, std::string& out);
+void SetNull(Json& v);
+void SetBool(Json& v, bool b);
+void SetInt64(Json& v, std::int64_t n);
+void SetDouble(Json& v, double d);
+void SetString(Json& v, const std::string& s);
+// Makes `v` an empty list.
+void SetList(Json& v);
+// Appends a null entry to the list `v` and returns it.
+Json& Append(Json& v);
 }  // namespace json_access
 
-// How a field type reads from JSON, and its label for tools.
+// How a field type reads from JSON, writes its value back in the form it reads, and its label for
+// tools. Optional members: `static bool IsEmpty(const T&)` (the value can be left unset) and
+// `static void Visit(const T&, FieldVisitor&)` (it holds references or nested instances).
 template <class T>
 struct FieldCodec;
 
-#define RV_DECLARE_CODEC(T)                                      \
-    template <>                                                  \
-    struct FieldCodec<T> {                                       \
-        static std::string TypeName();                           \
-        static bool Read(const Json& v, T& out, LoadContext& c); \
+// A field type whose values hold references or nested instances for a FieldVisitor.
+template <class T>
+concept VisitedField = requires(const T& value, FieldVisitor& visitor) { FieldCodec<T>::Visit(value, visitor); };
+
+#define RV_DECLARE_CODEC(T)                                            \
+    template <>                                                        \
+    struct FieldCodec<T> {                                             \
+        static std::string TypeName();                                 \
+        static bool Read(const Json& v, T& out, LoadContext& c);       \
+        static bool Write(const T& value, Json& out, WriteContext& c); \
     };
 RV_DECLARE_CODEC(bool)
 RV_DECLARE_CODEC(int)
 RV_DECLARE_CODEC(std::int64_t)
 RV_DECLARE_CODEC(float)
 RV_DECLARE_CODEC(double)
-RV_DECLARE_CODEC(std::string)
 RV_DECLARE_CODEC(Vector2)
 RV_DECLARE_CODEC(Vector3)
 RV_DECLARE_CODEC(Quaternion)
 RV_DECLARE_CODEC(Color)
 RV_DECLARE_CODEC(Rect)
 #undef RV_DECLARE_CODEC
+
+template <>
+struct FieldCodec<std::string> {
+    static std::string TypeName();
+    static bool Read(const Json& v, std::string& out, LoadContext& c);
+    static bool Write(const std::string& value, Json& out, WriteContext& c);
+    static bool IsEmpty(const std::string& value) { return value.empty(); }
+};
 
 // Enumerations: their number.
 template <class E>
@@ -66,6 +94,10 @@ struct FieldCodec<E> {
             return false;
         }
         out = static_cast<E>(n);
+        return true;
+    }
+    static bool Write(const E& value, Json& out, WriteContext&) {
+        json_access::SetInt64(out, static_cast<std::int64_t>(value));
         return true;
     }
 };
@@ -90,6 +122,20 @@ struct FieldCodec<std::vector<T>> {
         out = std::move(items);
         return ok;
     }
+    static bool Write(const std::vector<T>& value, Json& out, WriteContext& c) {
+        json_access::SetList(out);
+        bool ok = true;
+        for (const T& item : value) ok = FieldCodec<T>::Write(item, json_access::Append(out), c) && ok;
+        return ok;
+    }
+    static bool IsEmpty(const std::vector<T>& value) { return value.empty(); }
+    static void Visit(const std::vector<T>& value, FieldVisitor& v)
+        requires VisitedField<T>
+    {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            VisitAt(v, "entry " + std::to_string(i), [&] { FieldCodec<T>::Visit(value[i], v); });
+        }
+    }
 };
 
 template <class T>
@@ -108,6 +154,8 @@ template <class T>
 struct FieldCodec<Ref<T>> {
     static std::string TypeName() { return "ref<" + TypeLabel<T>() + ">"; }
     static bool Read(const Json& v, Ref<T>& out, LoadContext& c);
+    static bool Write(const Ref<T>& value, Json& out, WriteContext& c);
+    static bool IsEmpty(const Ref<T>& value) { return !value; }
 };
 
 // Named assets: a type with a static Load(AssetDatabase&, name).
@@ -118,6 +166,16 @@ struct FieldCodec<std::shared_ptr<T>> {
         if (json_access::IsNull(v)) {
             out.reset();
             return true;
+        }
+        std::shared_ptr<void> held;
+        switch (c.HeldAsset(v, std::type_index(typeid(std::remove_const_t<T>)), held)) {
+            case LoadContext::Held::Yes:
+                out = std::static_pointer_cast<T>(held);
+                return true;
+            case LoadContext::Held::Bad:
+                return false;
+            case LoadContext::Held::No:
+                break;
         }
         std::string name;
         if (!json_access::GetString(v, name)) {
@@ -135,6 +193,12 @@ struct FieldCodec<std::shared_ptr<T>> {
         }
         return true;
     }
+    static bool Write(const std::shared_ptr<T>& value, Json& out, WriteContext& c) {
+        using Plain = std::remove_const_t<T>;
+        return c.WriteAsset(std::const_pointer_cast<Plain>(value), std::type_index(typeid(Plain)),
+                            T::kAssetKind, out);
+    }
+    static bool IsEmpty(const std::shared_ptr<T>& value) { return !value; }
 };
 
 // Plain serializable structs: any type with StaticType() and Describe.
@@ -145,6 +209,10 @@ struct FieldCodec<T> {
     static bool Read(const Json& v, T& out, LoadContext& c) {
         return ReadFields(v, static_cast<void*>(&out), T::StaticType(), c);
     }
+    static bool Write(const T& value, Json& out, WriteContext& c) {
+        return WriteFields(out, static_cast<const void*>(&value), T::StaticType(), c);
+    }
+    static void Visit(const T& value, FieldVisitor& v) { VisitFields(&value, T::StaticType(), v); }
 };
 
 }  // namespace engine
@@ -154,9 +222,10 @@ struct FieldCodec<T> {
 namespace engine {
 template <class T>
 bool FieldCodec<Ref<T>>::Read(const Json& v, Ref<T>& out, LoadContext& c) {
-    Object* obj = nullptr;
-    std::string componentType;
-    if (!c.ResolveRef(v, obj, componentType)) return false;
+    RefTarget ref;
+    if (!c.ResolveRef(v, ref)) return false;
+    Object* obj = ref.object;
+    const std::string& componentType = ref.componentType;
     if (!obj) {
         out = nullptr;
         return true;
@@ -170,7 +239,7 @@ bool FieldCodec<Ref<T>>::Read(const Json& v, Ref<T>& out, LoadContext& c) {
         if (componentType.empty()) {
             target = obj->GetComponent<T>();
         } else {
-            target = dynamic_cast<T*>(obj->GetComponent(componentType));
+            target = dynamic_cast<T*>(obj->GetComponent(componentType, ref.index));
         }
         if (!target) {
             c.Error("object '" + obj->name() + "' has no " + TypeLabel<T>() + " component");
@@ -179,5 +248,23 @@ bool FieldCodec<Ref<T>>::Read(const Json& v, Ref<T>& out, LoadContext& c) {
         out = target;
     }
     return true;
+}
+
+template <class T>
+bool FieldCodec<Ref<T>>::Write(const Ref<T>& value, Json& out, WriteContext& c) {
+    T* target = value.get();
+    if (!target) {
+        json_access::SetNull(out);
+        return true;
+    }
+    if constexpr (std::is_same_v<T, Object>) {
+        return c.WriteRef(*target, nullptr, out);
+    } else if constexpr (std::is_same_v<T, Transform>) {
+        return c.WriteRef(target->gameObject(), nullptr, out);
+    } else {
+        const Object& obj = target->gameObject();
+        // The object's first component of the field's type reads back from the bare id.
+        return c.WriteRef(obj, obj.template GetComponent<T>() == target ? nullptr : target, out);
+    }
 }
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/FieldVisitor.h"
 #include "engine/core/Logger.h"
+#include "engine/core/WriteContext.h"
 #include "engine/util/JsonUtil.h"
 
 namespace engine {
@@ -21,8 +23,17 @@ void LoadContext::Warning(const std::string& message) {
 }
 
 bool LoadContext::ResolveRef(const Json& value, Object*& obj, std::string& componentType) {
-    obj = nullptr;
-    componentType.clear();
+    RefTarget target;
+    const bool ok = ResolveRef(value, target);
+    obj = target.object;
+    componentType = std::move(target.componentType);
+    return ok;
+}
+
+bool LoadContext::ResolveRef(const Json& value, RefTarget& out) {
+    out = RefTarget{};
+    Object*& obj = out.object;
+    std::string& componentType = out.componentType;
     if (value.is_null()) return true;
     const Json* id = &value;
     if (value.is_object()) {
@@ -39,6 +50,14 @@ bool LoadContext::ResolveRef(const Json& value, Object*& obj, std::string& compo
             }
             componentType = c->get<std::string>();
         }
+        if (auto n = value.find("index"); n != value.end()) {
+            if (componentType.empty() || !n->is_number_integer() || n->get<std::int64_t>() < 0 ||
+                n->get<std::int64_t>() > 1000000) {
+                Error("\"index\" is the place of a \"component\" among those of its type: 0, 1, ...");
+                return false;
+            }
+            out.index = static_cast<int>(n->get<std::int64_t>());
+        }
     }
     if (!id->is_number_integer()) {
         Error("a reference is an object id number");
@@ -51,6 +70,19 @@ bool LoadContext::ResolveRef(const Json& value, Object*& obj, std::string& compo
     }
     obj = found->second;
     return true;
+}
+
+LoadContext::Held LoadContext::HeldAsset(const Json& value, std::type_index type,
+                                         std::shared_ptr<void>& out) {
+    if (!links || !value.is_object() || value.size() != 1 || !value.contains("held")) return Held::No;
+    const Json& n = value["held"];
+    if (!n.is_number_unsigned() || n.get<std::size_t>() >= links->assets.size() ||
+        links->assets[n.get<std::size_t>()].type != type) {
+        Error("no held asset of this type");
+        return Held::Bad;
+    }
+    out = links->assets[n.get<std::size_t>()].asset;
+    return Held::Yes;
 }
 
 bool ReadFields(const Json& members, void* self, const TypeInfo& type, LoadContext& ctx,
@@ -76,6 +108,46 @@ bool ReadFields(const Json& members, void* self, const TypeInfo& type, LoadConte
         ctx.place = outer;
     }
     return ok;
+}
+
+namespace {
+
+// Reports required fields left unset and runs the checks types declare, on every instance reached.
+class CheckVisitor : public FieldVisitor {
+public:
+    explicit CheckVisitor(LoadContext& ctx) : ctx_(ctx), base_(ctx.place) {}
+
+    void Instance(const void* self, const TypeInfo& type) override {
+        const std::string at = At();
+        type.ForEachLevel(const_cast<void*>(self), [&](const TypeInfo& level, void* levelSelf) {
+            for (const auto& check : level.checks) {
+                ctx_.place = at;
+                check(levelSelf, ctx_);
+            }
+        });
+        ctx_.place = base_;
+    }
+    void Field(const FieldInfo& field, const void* self) override {
+        if (!field.required || !field.isEmpty || !field.isEmpty(self)) return;
+        ctx_.place = At();
+        ctx_.Error("required, but not set");
+        ctx_.place = base_;
+    }
+
+private:
+    std::string At() const {
+        if (place.empty()) return base_;
+        return base_.empty() ? place : base_ + " " + place;
+    }
+    LoadContext& ctx_;
+    std::string base_;
+};
+
+}  // namespace
+
+void CheckFields(const void* self, const TypeInfo& type, LoadContext& ctx) {
+    CheckVisitor visitor(ctx);
+    VisitFields(self, type, visitor);
 }
 
 }  // namespace engine

@@ -30,11 +30,11 @@ Component* Object::AddComponent(const TypeInfo& type) {
     return raw;
 }
 
-Component* Object::GetComponent(std::string_view typeName) const {
+Component* Object::GetComponent(std::string_view typeName, int index) const {
     const TypeInfo* wanted = TypeRegistry::Instance().Find(typeName);
     if (!wanted) return nullptr;
     for (const auto& c : components_) {
-        if (!c->destroyed_ && c->GetType().IsA(*wanted)) return c.get();
+        if (!c->destroyed_ && c->GetType().IsA(*wanted) && index-- == 0) return c.get();
     }
     return nullptr;
 }

@@ -95,8 +95,9 @@ public:
         }
         return nullptr;
     }
-    // A component whose registered type is, or derives from, the named type.
-    Component* GetComponent(std::string_view typeName) const;
+    /// A component whose registered type is, or derives from, the named type: the first of them, or
+    /// the index-th counting from 0.
+    Component* GetComponent(std::string_view typeName, int index = 0) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Calls the named method on every component whose class declares it; false when none does.

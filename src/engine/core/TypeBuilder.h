@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "engine/assets/DataAsset.h"
 #include "engine/core/Component.h"
@@ -12,18 +14,52 @@
 
 namespace engine {
 
-// Collects a class's serialized fields and named methods; used once per class in its Describe.
+// Collects a class's serialized fields, named methods and checks; used once per class in its Describe.
 template <class T>
 class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+    /// A serialized field: read into, and written from, the member.
     template <class F>
     TypeBuilder& Field(std::string_view name, F T::*member) {
-        info_.fields.push_back({std::string(name), FieldCodec<F>::TypeName(),
-                                [member](void* self, const Json& v, LoadContext& ctx) {
-                                    return FieldCodec<F>::Read(v, static_cast<T*>(self)->*member, ctx);
-                                }});
+        return Add<F>(
+            name,
+            [member](T& self, const Json& v, LoadContext& ctx) {
+                return FieldCodec<F>::Read(v, self.*member, ctx);
+            },
+            [member](const T& self) -> const F& { return self.*member; });
+    }
+    /// A serialized field read into the member and written from `current`, for a member that is not
+    /// the whole story once the instance runs (a physics body holds the live velocity, say).
+    template <class F>
+    TypeBuilder& Field(std::string_view name, F T::*member, F (T::*current)() const) {
+        return Add<F>(
+            name,
+            [member](T& self, const Json& v, LoadContext& ctx) {
+                return FieldCodec<F>::Read(v, self.*member, ctx);
+            },
+            [current](const T& self) -> F { return (self.*current)(); });
+    }
+    /// Marks the field declared last as required: checks report it when it is left unset (references,
+    /// assets, texts and lists can be).
+    TypeBuilder& Required() {
+        if (!info_.fields.empty()) info_.fields.back().required = true;
+        return *this;
+    }
+    /// A check of a loaded instance before it wakes (tools run it; nothing is woken): reports problems
+    /// through the context, which names the file and the instance's place.
+    TypeBuilder& Check(void (T::*fn)(LoadContext& ctx) const) {
+        info_.checks.push_back(
+            [fn](const void* self, LoadContext& ctx) { (static_cast<const T*>(self)->*fn)(ctx); });
+        return *this;
+    }
+    /// Copies state that is not in fields from the original onto a clone, after the clone's fields are
+    /// read and before it wakes.
+    TypeBuilder& OnClone(void (T::*fn)(const T& original)) {
+        info_.cloneHooks.push_back([fn](void* copy, const void* original) {
+            (static_cast<T*>(copy)->*fn)(*static_cast<const T*>(original));
+        });
         return *this;
     }
     TypeBuilder& Method(std::string_view name, void (T::*fn)()) {
@@ -39,6 +75,31 @@ public:
     }
 
 private:
+    template <class F, class Read, class Get>
+    TypeBuilder& Add(std::string_view name, Read read, Get get) {
+        FieldInfo f;
+        f.name = std::string(name);
+        f.typeName = FieldCodec<F>::TypeName();
+        f.read = [read](void* self, const Json& v, LoadContext& ctx) {
+            return read(*static_cast<T*>(self), v, ctx);
+        };
+        f.write = [get](const void* self, Json& out, WriteContext& ctx) {
+            return FieldCodec<F>::Write(get(*static_cast<const T*>(self)), out, ctx);
+        };
+        if constexpr (VisitedField<F>) {
+            f.visit = [get](const void* self, FieldVisitor& visitor) {
+                FieldCodec<F>::Visit(get(*static_cast<const T*>(self)), visitor);
+            };
+        }
+        if constexpr (requires(const F& value) { FieldCodec<F>::IsEmpty(value); }) {
+            f.isEmpty = [get](const void* self) {
+                return FieldCodec<F>::IsEmpty(get(*static_cast<const T*>(self)));
+            };
+        }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     TypeInfo& info_;
 };
 
@@ -58,6 +119,9 @@ TypeInfo MakeTypeInfo(const char* name) {
     if constexpr (std::is_base_of_v<DataAsset, T> && !std::is_abstract_v<T> &&
                   std::is_default_constructible_v<T>) {
         info.createDataAsset = [] { return std::unique_ptr<DataAsset>(std::make_unique<T>()); };
+    }
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+        info.createInstance = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
     }
     TypeBuilder<T> builder(info);
     T::Describe(builder);

@@ -1,5 +1,6 @@
 #include "engine/core/TypeInfo.h"
 
+#include "engine/core/FieldVisitor.h"
 #include "engine/core/Logger.h"
 
 namespace engine {
@@ -36,6 +37,29 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view methodName, void*& self)
 void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& fn) const {
     if (parent) parent->ForEachField(fn);
     for (const auto& f : fields) fn(f);
+}
+
+void TypeInfo::ForEachLevel(void* self, const std::function<void(const TypeInfo&, void*)>& fn) const {
+    if (parent) parent->ForEachLevel(toParent(self), fn);
+    fn(*this, self);
+}
+
+void TypeInfo::ForEachField(const void* self,
+                            const std::function<void(const FieldInfo&, const void*)>& fn) const {
+    // Adjusting the pointer does not write through it.
+    ForEachLevel(const_cast<void*>(self), [&](const TypeInfo& level, void* levelSelf) {
+        for (const auto& f : level.fields) fn(f, levelSelf);
+    });
+}
+
+void VisitFields(const void* self, const TypeInfo& type, FieldVisitor& visitor) {
+    visitor.Instance(self, type);
+    type.ForEachField(self, [&](const FieldInfo& field, const void* fieldSelf) {
+        VisitAt(visitor, "field '" + field.name + "'", [&] {
+            visitor.Field(field, fieldSelf);
+            if (field.visit) field.visit(fieldSelf, visitor);
+        });
+    });
 }
 
 TypeRegistry& TypeRegistry::Instance() {

@@ -36,4 +36,11 @@ bool FieldCodec<MinMaxColor>::Read(const Json& v, MinMaxColor& out, LoadContext&
     return true;
 }
 
+bool FieldCodec<MinMaxColor>::Write(const MinMaxColor& value, Json& out, WriteContext& c) {
+    if (!value.random) return FieldCodec<Color>::Write(value.min, out, c);
+    json_access::SetList(out);
+    return FieldCodec<Color>::Write(value.min, json_access::Append(out), c) &&
+           FieldCodec<Color>::Write(value.max, json_access::Append(out), c);
+}
+
 }  // namespace engine

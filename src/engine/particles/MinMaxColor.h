@@ -26,6 +26,7 @@ template <>
 struct FieldCodec<MinMaxColor> {
     static std::string TypeName();
     static bool Read(const Json& v, MinMaxColor& out, LoadContext& c);
+    static bool Write(const MinMaxColor& value, Json& out, WriteContext& c);
 };
 
 }  // namespace engine

@@ -31,4 +31,11 @@ bool FieldCodec<MinMaxFloat>::Read(const Json& v, MinMaxFloat& out, LoadContext&
     return true;
 }
 
+bool FieldCodec<MinMaxFloat>::Write(const MinMaxFloat& value, Json& out, WriteContext& c) {
+    if (!value.random) return FieldCodec<float>::Write(value.min, out, c);
+    json_access::SetList(out);
+    return FieldCodec<float>::Write(value.min, json_access::Append(out), c) &&
+           FieldCodec<float>::Write(value.max, json_access::Append(out), c);
+}
+
 }  // namespace engine

@@ -27,6 +27,7 @@ template <>
 struct FieldCodec<MinMaxFloat> {
     static std::string TypeName();
     static bool Read(const Json& v, MinMaxFloat& out, LoadContext& c);
+    static bool Write(const MinMaxFloat& value, Json& out, WriteContext& c);
 };
 
 }  // namespace engine

@@ -34,4 +34,17 @@ bool ReadNamedEnum(const Json& v, E& out, std::span<const NamedEnum<E>> table, L
     return false;
 }
 
+template <class E>
+bool WriteNamedEnum(E value, Json& out, std::span<const NamedEnum<E>> table, WriteContext& c) {
+    for (const NamedEnum<E>& entry : table) {
+        if (entry.value == value) {
+            json_access::SetString(out, entry.name);
+            return true;
+        }
+    }
+    c.Error("value " + std::to_string(static_cast<std::int64_t>(value)) + " has no name");
+    json_access::SetInt64(out, static_cast<std::int64_t>(value));
+    return false;
+}
+
 }  // namespace engine

@@ -64,4 +64,8 @@ bool FieldCodec<ParticleShape::Type>::Read(const Json& v, ParticleShape::Type& o
     return ReadNamedEnum<ParticleShape::Type>(v, out, kTypes, c);
 }
 
+bool FieldCodec<ParticleShape::Type>::Write(const ParticleShape::Type& value, Json& out, WriteContext& c) {
+    return WriteNamedEnum<ParticleShape::Type>(value, out, kTypes, c);
+}
+
 }  // namespace engine

@@ -37,6 +37,7 @@ template <>
 struct FieldCodec<ParticleShape::Type> {
     static std::string TypeName();
     static bool Read(const Json& v, ParticleShape::Type& out, LoadContext& c);
+    static bool Write(const ParticleShape::Type& value, Json& out, WriteContext& c);
 };
 
 }  // namespace engine

@@ -17,4 +17,9 @@ bool FieldCodec<ParticleSimulationSpace>::Read(const Json& v, ParticleSimulation
     return ReadNamedEnum<ParticleSimulationSpace>(v, out, kSpaces, c);
 }
 
+bool FieldCodec<ParticleSimulationSpace>::Write(const ParticleSimulationSpace& value, Json& out,
+                                                WriteContext& c) {
+    return WriteNamedEnum<ParticleSimulationSpace>(value, out, kSpaces, c);
+}
+
 }  // namespace engine

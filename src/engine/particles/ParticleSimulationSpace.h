@@ -14,6 +14,7 @@ template <>
 struct FieldCodec<ParticleSimulationSpace> {
     static std::string TypeName();
     static bool Read(const Json& v, ParticleSimulationSpace& out, LoadContext& c);
+    static bool Write(const ParticleSimulationSpace& value, Json& out, WriteContext& c);
 };
 
 }  // namespace engine

@@ -19,4 +19,8 @@ bool FieldCodec<ParticleStopAction>::Read(const Json& v, ParticleStopAction& out
     return ReadNamedEnum<ParticleStopAction>(v, out, kActions, c);
 }
 
+bool FieldCodec<ParticleStopAction>::Write(const ParticleStopAction& value, Json& out, WriteContext& c) {
+    return WriteNamedEnum<ParticleStopAction>(value, out, kActions, c);
+}
+
 }  // namespace engine

@@ -15,6 +15,7 @@ template <>
 struct FieldCodec<ParticleStopAction> {
     static std::string TypeName();
     static bool Read(const Json& v, ParticleStopAction& out, LoadContext& c);
+    static bool Write(const ParticleStopAction& value, Json& out, WriteContext& c);
 };
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/TimeState.h"
@@ -44,30 +43,29 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& b) {
         .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime)
         .Method("Play", &ParticleSystem::Play)
         .Method("Pause", &ParticleSystem::Pause)
-        .Method("Clear", &ParticleSystem::Clear);
+        .Method("Clear", &ParticleSystem::Clear)
+        .Check(&ParticleSystem::CheckValues);
+}
+
+void ParticleSystem::CheckValues(LoadContext& ctx) const {
+    if (!(duration >= kMinDuration)) {
+        ctx.Warning("duration " + std::to_string(duration) + " is below the minimum; using " +
+                    std::to_string(kMinDuration));
+    }
+    if (maxParticles < 0) ctx.Warning("maxParticles is negative; using 0");
+    if (!(rateOverTime >= 0.0f)) ctx.Warning("rateOverTime is negative; using 0");
+    for (const ParticleBurst& burst : bursts) {
+        if (burst.count < 0) ctx.Warning("a burst has a negative count; using 0");
+    }
 }
 
 void ParticleSystem::Awake() {
-    const std::string where = "ParticleSystem on '" + gameObject().Path() + "': ";
-    if (!(duration >= kMinDuration)) {
-        Debug::LogWarning(where + "duration " + std::to_string(duration) + " is below the minimum; using " +
-                          std::to_string(kMinDuration));
-        duration = kMinDuration;
-    }
-    if (maxParticles < 0) {
-        Debug::LogWarning(where + "maxParticles is negative; using 0");
-        maxParticles = 0;
-    }
-    if (!(rateOverTime >= 0.0f)) {
-        Debug::LogWarning(where + "rateOverTime is negative; using 0");
-        rateOverTime = 0.0f;
-    }
-    for (ParticleBurst& burst : bursts) {
-        if (burst.count < 0) {
-            Debug::LogWarning(where + "a burst has a negative count; using 0");
-            burst.count = 0;
-        }
-    }
+    LoadContext ctx("ParticleSystem on '" + gameObject().Path() + "'", nullptr);
+    CheckValues(ctx);
+    if (!(duration >= kMinDuration)) duration = kMinDuration;
+    maxParticles = std::max(maxParticles, 0);
+    if (!(rateOverTime >= 0.0f)) rateOverTime = 0.0f;
+    for (ParticleBurst& burst : bursts) burst.count = std::max(burst.count, 0);
 }
 
 void ParticleSystem::OnEnable() {

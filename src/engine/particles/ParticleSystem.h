@@ -98,6 +98,9 @@ public:
 private:
     enum class State { Stopped, Emitting, Finishing, Paused };
 
+    // Values it cannot play with, each with the fallback Awake uses; Awake and the asset validator run it.
+    void CheckValues(LoadContext& ctx) const;
+
     void Restart();
     void BeginIfPending();
     double Duration() const;

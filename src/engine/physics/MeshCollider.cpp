@@ -10,7 +10,13 @@ namespace engine {
 
 RV_REGISTER_TYPE(MeshCollider)
 
-void MeshCollider::Describe(TypeBuilder<MeshCollider>&) {}
+void MeshCollider::Describe(TypeBuilder<MeshCollider>& b) {
+    b.OnClone(&MeshCollider::CopyMesh);
+}
+
+void MeshCollider::CopyMesh(const MeshCollider& original) {
+    mesh_ = original.mesh_;
+}
 
 bool MeshCollider::SetMesh(MeshData mesh) {
     std::string why;

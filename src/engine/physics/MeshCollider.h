@@ -19,6 +19,9 @@ protected:
     std::unique_ptr<BulletShape> BuildShape(Vector3 scale) const override;
 
 private:
+    // A clone takes the original's mesh (it is not a field).
+    void CopyMesh(const MeshCollider& original);
+
     MeshData mesh_;
 };
 

@@ -23,8 +23,8 @@ void Rigidbody2D::Describe(TypeBuilder<Rigidbody2D>& b) {
         .Field("freezeRotation", &Rigidbody2D::freezeRotation_)
         .Field("drag", &Rigidbody2D::drag_)
         .Field("angularDrag", &Rigidbody2D::angularDrag_)
-        .Field("velocity", &Rigidbody2D::velocity_)
-        .Field("angularVelocity", &Rigidbody2D::angularVelocity_);
+        .Field("velocity", &Rigidbody2D::velocity_, &Rigidbody2D::velocity)
+        .Field("angularVelocity", &Rigidbody2D::angularVelocity_, &Rigidbody2D::angularVelocity);
 }
 
 Rigidbody2D::Rigidbody2D() = default;

@@ -22,4 +22,13 @@ bool FieldCodec<SortingLayer>::Read(const Json& v, SortingLayer& out, LoadContex
     return false;
 }
 
+bool FieldCodec<SortingLayer>::Write(const SortingLayer& value, Json& out, WriteContext&) {
+    if (value.name.empty()) {
+        json_access::SetInt64(out, value.value);
+    } else {
+        json_access::SetString(out, value.name);
+    }
+    return true;
+}
+
 }  // namespace engine

@@ -22,6 +22,7 @@ template <>
 struct FieldCodec<SortingLayer> {
     static std::string TypeName();
     static bool Read(const Json& v, SortingLayer& out, LoadContext& c);
+    static bool Write(const SortingLayer& value, Json& out, WriteContext& c);
 };
 
 }  // namespace engine

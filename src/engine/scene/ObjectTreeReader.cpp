@@ -158,6 +158,7 @@ Object* ObjectTreeReader::BuildEntry(const Json& entry, Transform* parent, LoadC
 
 void ObjectTreeReader::Finish() {
     ReadPendingFields();
+    read_.clear();
     std::vector<Ref<Object>> roots(roots_.begin(), roots_.end());
     roots_.clear();
     for (auto& r : roots) {
@@ -172,12 +173,25 @@ void ObjectTreeReader::ReadPendingFields() {
         p.ctx->place = p.place;
         ReadFields(*p.fields, p.component->TypeSelf(), p.component->GetType(), *p.ctx, {"type", "enabled"});
         p.ctx->place.clear();
+        if (p.ctx == &ctx_) read_.push_back(p);
     }
     pending_.clear();
 }
 
+void ObjectTreeReader::CheckComponents() {
+    for (auto& p : read_) {
+        Ref<Component> alive(p.component);
+        if (!alive) continue;
+        ctx_.place = p.place;
+        CheckFields(p.component->TypeSelf(), p.component->GetType(), ctx_);
+    }
+    ctx_.place.clear();
+    read_.clear();
+}
+
 void ObjectTreeReader::Abandon() {
     pending_.clear();
+    read_.clear();
     for (Object* o : roots_) world_.DestroyImmediate(o);
     roots_.clear();
 }

@@ -38,6 +38,10 @@ public:
     void Finish();
     // Reads every component's fields and leaves the roots asleep (for checking a file: Abandon after).
     void ReadPendingFields();
+    /// After ReadPendingFields, before anything wakes: checks every component the file itself gives
+    /// (required fields left unset, the checks its type declares), reported through the file's context.
+    /// Components of nested prefabs are their own files' to check.
+    void CheckComponents();
     // Removes every root built so far (used when a later part of the file fails).
     void Abandon();
 
@@ -56,6 +60,7 @@ private:
         LoadContext* ctx;
     };
     std::vector<Pending> pending_;
+    std::vector<Pending> read_;  // read, for CheckComponents
     std::vector<std::unique_ptr<LoadContext>> nestedContexts_;
     std::vector<std::shared_ptr<Prefab>> keepAlive_;
 };

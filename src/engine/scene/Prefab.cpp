@@ -1,8 +1,5 @@
 #include "engine/scene/Prefab.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LoadContext.h"
@@ -10,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/scene/ObjectCloner.h"
 #include "engine/scene/ObjectTreeReader.h"
 #include "engine/util/JsonUtil.h"
 
@@ -45,30 +43,8 @@ Object* Prefab::Instantiate(const Prefab& prefab, Transform* parent) {
     return root;
 }
 
-std::shared_ptr<Prefab> Prefab::EntryOf(AssetDatabase& db, std::string_view assetName, const Transform& root,
-                                        const Object& part, std::string& error) {
-    std::vector<std::size_t> place;
-    const Transform* t = &part.transform();
-    for (; t && t != &root; t = t->parent()) place.push_back(static_cast<std::size_t>(t->GetSiblingIndex()));
-    if (!t) {
-        error = "'" + part.name() + "' is not inside '" + root.gameObject().name() + "'";
-        return nullptr;
-    }
-    std::reverse(place.begin(), place.end());
-    auto prefab = Load(db, assetName);
-    const Json* entry = prefab ? &prefab->tree() : nullptr;
-    for (std::size_t index : place) {
-        if (!entry) break;
-        auto children = entry->find("children");
-        entry = children != entry->end() && children->is_array() && index < children->size() ? &(*children)[index]
-                                                                                             : nullptr;
-    }
-    if (!entry || entry->value("name", part.name()) != part.name()) {
-        error = "'" + part.name() + "' is not in '" + std::string(assetName) + "'";
-        return nullptr;
-    }
-    return std::make_shared<Prefab>(std::string(assetName) + "#" + part.name(), std::make_unique<Json>(*entry),
-                                    prefab->file());
+Object* Prefab::Instantiate(const Object& original, Transform* parent) {
+    return ObjectCloner::Clone(original, parent);
 }
 
 }  // namespace engine

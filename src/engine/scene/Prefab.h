@@ -29,13 +29,10 @@ public:
     // A new copy under `parent` (or a root of the active scene): awake and enabled once whole.
     // Null when the prefab's tree is malformed; nothing of it is left behind then.
     static Object* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
-
-    // The authored entry of `part`, an object inside an instance of the prefab asset `assetName` whose
-    // root is `root`, as a prefab of its own: a live object cannot be copied, its entry can. The entry is
-    // found by the part's place among its siblings on the way up to the root. Null with a reason when
-    // the part is not below the root or the asset has no such entry.
-    static std::shared_ptr<Prefab> EntryOf(AssetDatabase& db, std::string_view assetName, const Transform& root,
-                                           const Object& part, std::string& error);
+    /// A copy of the live object `original` and its children under `parent` (or a root of the active
+    /// scene), with the current values of every component's fields; references inside the tree point at
+    /// the copies, those outside it stay. Awake and enabled once whole. See ObjectCloner.
+    static Object* Instantiate(const Object& original, Transform* parent = nullptr);
 
 private:
     std::string name_;

@@ -9,7 +9,9 @@ RV_REGISTER_TYPE(PersistentCall)
 
 void PersistentCall::Describe(TypeBuilder<PersistentCall>& b) {
     b.Field("target", &PersistentCall::target)
+        .Required()
         .Field("method", &PersistentCall::method)
+        .Required()
         .Field("argument", &PersistentCall::argument);
 }
 

@@ -13,7 +13,8 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& b) {
         .Field("anchorMax", &RectTransform::anchorMax_)
         .Field("pivot", &RectTransform::pivot_)
         .Field("sizeDelta", &RectTransform::sizeDelta_)
-        .Field("anchoredPosition", &RectTransform::anchoredPosition_);
+        .Field("anchoredPosition", &RectTransform::anchoredPosition_,
+               &RectTransform::CurrentAnchoredPosition);
 }
 
 void RectTransform::Awake() {
@@ -43,6 +44,11 @@ Vector2 RectTransform::LayoutPosition() const {
     const Vector2 lo{p.x + p.width * anchorMin_.x, p.y + p.height * anchorMin_.y};
     const Vector2 hi{p.x + p.width * anchorMax_.x, p.y + p.height * anchorMax_.y};
     return Vector2{lo.x + (hi.x - lo.x) * pivot_.x, lo.y + (hi.y - lo.y) * pivot_.y} + anchoredPosition_;
+}
+
+Vector2 RectTransform::CurrentAnchoredPosition() const {
+    if (driven_ || !applied_) return anchoredPosition_;
+    return anchoredPosition_ + transform().localPosition().xy() - *applied_;
 }
 
 void RectTransform::Changed() {

@@ -67,6 +67,8 @@ public:
     bool GetAnimatedFloat(std::string_view property, float& value) const override;
 
 private:
+    // anchoredPosition with a direct move of the Transform since the last layout taken in.
+    Vector2 CurrentAnchoredPosition() const;
     void Changed();
     template <class Self>
     static auto* Animated(Self& self, std::string_view property);

@@ -12,7 +12,8 @@ using testing_support::RunProgram;
 using testing_support::TempDir;
 using testing_support::ToolPath;
 
-// A folder with one catalogue level whose single stage waits on a tap mode: nothing to report.
+// A folder with one catalogue level whose stage walks the door, then waits on a tap mode: nothing to
+// report.
 std::map<std::string, std::string> CleanFolder() {
     return {
         {"Level Setting.asset.json", R"({"type": "LevelSetting", "Chapters": ["Level/Chapter"]})"},
@@ -20,7 +21,9 @@ std::map<std::string, std::string> CleanFolder() {
         {"Level/Chapter.asset.json", R"({"type": "LevelChapterConfig", "Levels": ["Level/L1"]})"},
         {"Level/L1.asset.json", R"({"type": "LevelConfig", "Index": 0, "Mode": 12})"},
         {"Level/L1/Stage.graph.json",
-         R"({"start": "tap", "nodes": [
+         R"({"start": "walk", "nodes": [
+              {"id": "walk", "type": "ActionNode", "outputs": ["tap", "lose"],
+               "parameters": {"tasks": [{"type": "WaitTask", "agent": "Door", "parameters": {"seconds": 0.1}}]}},
               {"id": "tap", "type": "ModePlayNode", "outputs": ["win", "lose"],
                "parameters": {"targetMode": "Door", "branchChoices": ["", "lose"]}},
               {"id": "win", "type": "GameOver", "parameters": {"win": true}},
@@ -29,7 +32,8 @@ std::map<std::string, std::string> CleanFolder() {
          R"({"objects": [
               {"id": 1, "name": "Main Camera", "tag": "MainCamera",
                "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 6.4}]},
-              {"id": 2, "name": "Door", "components": [{"type": "BoxCollider2D"}, {"type": "GModeClickSelect"}]},
+              {"id": 2, "name": "Door", "components": [{"type": "BoxCollider2D"}, {"type": "GModeClickSelect"},
+                 {"type": "Button", "onClick": [{"target": 2, "method": "Begin"}]}]},
               {"id": 3, "name": "Stage", "components": [{"type": "DialogueTreeController", "graph": "Level/L1/Stage"}]},
               {"id": 4, "name": "Level", "components": [{"type": "GameManager",
                  "Trees": [{"ref": 3, "component": "DialogueTreeController"}]}]}]})"},
@@ -84,17 +88,59 @@ TEST(AssetValidatorTest, EachKindOfFaultIsReportedWithItsFile) {
          R"({"type": "LevelConfig", "Index": 0, "Mony": 20})",
          "Level/L1.asset.json: unknown field 'Mony' of LevelConfig"},
         {"a reference to no object", "Scenes/L1.scene.json",
-         replaced(scene, R"("graph": "Level/L1/Stage"})", R"("graph": "Level/L1/Stage"}, {"type": "GameManager", "HintRoot": 42})"),
-         "Scenes/L1.scene.json: object 'Stage' component 'GameManager' field 'HintRoot': no object with id 42"},
+         replaced(scene, R"("graph": "Level/L1/Stage"})",
+                  R"("graph": "Level/L1/Stage"}, {"type": "GameManager", "HintRoot": 42})"),
+         "Scenes/L1.scene.json: object 'Stage' component 'GameManager' field 'HintRoot': no object with id "
+         "42"},
         {"a missing asset", "Scenes/L1.scene.json",
-         replaced(scene, R"({"type": "BoxCollider2D"})", R"({"type": "BoxCollider2D"}, {"type": "SpriteRenderer", "sprite": "Texture/Gone"})"),
+         replaced(scene, R"({"type": "BoxCollider2D"})",
+                  R"({"type": "BoxCollider2D"}, {"type": "SpriteRenderer", "sprite": "Texture/Gone"})"),
          "Scenes/L1.scene.json: missing asset 'Texture/Gone' (Texture)"},
         {"a mode node that can stall", "Level/L1/Stage.graph.json",
          replaced(graph, R"(["", "lose"])", R"(["win", "lose"])"),
-         "Level/L1/Stage.graph.json: mode node 'tap' has no empty branch: a key it does not list stalls the stage"},
+         "Level/L1/Stage.graph.json: mode node 'tap' has no empty branch: a key it does not list stalls the "
+         "stage"},
         {"a mode the scene does not have", "Level/L1/Stage.graph.json",
          replaced(graph, R"("targetMode": "Door")", R"("targetMode": "Window")"),
-         "Scenes/L1.scene.json: graph 'Level/L1/Stage' node 'tap': no object 'Window' in the scene"},
+         "Scenes/L1.scene.json: graph 'Level/L1/Stage' node 'tap' field 'targetMode': no object 'Window' in "
+         "the scene"},
+        {"a mode target that is no mode", "Level/L1/Stage.graph.json",
+         replaced(graph, R"("targetMode": "Door")", R"("targetMode": "Main Camera")"),
+         "Scenes/L1.scene.json: graph 'Level/L1/Stage' node 'tap' field 'targetMode': object 'Main Camera' "
+         "has no "
+         "GModeBase component"},
+        {"a mode node without its target", "Level/L1/Stage.graph.json",
+         replaced(graph, R"("targetMode": "Door", )", ""),
+         "Level/L1/Stage.graph.json: node 'tap' field 'targetMode': required, but not set"},
+        {"a misspelt agent", "Level/L1/Stage.graph.json",
+         replaced(graph, R"("agent": "Door")", R"("agent": "Dor")"),
+         "Scenes/L1.scene.json: graph 'Level/L1/Stage' node 'walk' field 'tasks' task 0 agent: no object "
+         "'Dor' in "
+         "the scene"},
+        {"an actor the controller does not have", "Level/L1/Stage.graph.json",
+         replaced(graph, R"("type": "ModePlayNode", )", R"("type": "ModePlayNode", "actor": "Cat", )"),
+         "Scenes/L1.scene.json: graph 'Level/L1/Stage' node 'tap': no actor 'Cat' on the controller of "
+         "'Stage'"},
+        {"a reference to an object without the component", "Scenes/L1.scene.json",
+         replaced(scene, R"({"ref": 3, "component": "DialogueTreeController"})",
+                  R"({"ref": 2, "component": "DialogueTreeController"})"),
+         "Scenes/L1.scene.json: object 'Level' component 'GameManager' field 'Trees': object 'Door' has no "
+         "DialogueTreeController component"},
+        {"a wired call without its target", "Scenes/L1.scene.json",
+         replaced(scene, R"({"target": 2, "method": "Begin"})", R"({"method": "Begin"})"),
+         "Scenes/L1.scene.json: object 'Door' component 'Button' field 'onClick' entry 0 field 'target': "
+         "required, "
+         "but not set"},
+        {"a check of a component's own", "Scenes/L1.scene.json",
+         replaced(scene, R"({"type": "GModeClickSelect"},)",
+                  R"({"type": "GModeClickSelect"}, {"type": "GModeMultiTouchUnit", "targetObj": 2},)"),
+         "Scenes/L1.scene.json: object 'Door' component 'GModeMultiTouchUnit': has no SpriteRenderer to show "
+         "the "
+         "press"},
+        {"an engine component's own check", "Scenes/L1.scene.json",
+         replaced(scene, R"({"type": "BoxCollider2D"},)",
+                  R"({"type": "BoxCollider2D"}, {"type": "ParticleSystem", "maxParticles": -5},)"),
+         "Scenes/L1.scene.json: object 'Door' component 'ParticleSystem': maxParticles is negative; using 0"},
         {"a level without a stage", "Scenes/L1.scene.json",
          replaced(scene, R"("Trees": [{"ref": 3, "component": "DialogueTreeController"}])", R"("Trees": [])"),
          "Level Setting: level 'L1' has no stage (no GameManager with Trees)"},
