@@ -6,20 +6,11 @@
 #include "core/GameData.h"
 #include "core/TUtility.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeBuilder.h"
-#include "engine/core/World.h"
-#include "engine/render/CameraView.h"
-#include "engine/render/DrawContext.h"
-#include "engine/render/RenderModule.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "engine/view/Camera.h"
-#include "engine/view/ScreenState.h"
 #include "engine/util/Utf8.h"
 #include "localization/LocalizationSetting.h"
 #include "localization/LocalizatoinConfig.h"
@@ -60,7 +51,6 @@ constexpr const char* kButtonSound = "Common:button";
 constexpr std::string_view kNameLabel = "Label_SkinName";
 constexpr const char* kIdleAnimation = "idle";
 constexpr const char* kActionAnimation = "wave";
-constexpr const char* kCameraName = "SkinUnlockFigureView";
 constexpr int kLevelSkinGot = 3;
 constexpr int kProgressSkinGot = 4;
 constexpr int kPopupOpened = 0;
@@ -106,13 +96,7 @@ engine::Routine BackToIdle(engine::Ref<skeleton::SkeletonAnimation> figure,
 }  // namespace
 
 void UISkinUnlock::SuperAwake() {
-    if (skeleton::SkeletonAnimation* figure = m_Figure.get()) {
-        figure->sortingOrder = Depth() + 1;
-        // The world cameras must not draw it too; Update and LateUpdate drive it instead.
-        figure->SetEnabled(false);
-    } else {
-        engine::Debug::LogError("UISkinUnlock '" + gameObject().name() + "' has no m_Figure");
-    }
+    if (!m_Figure) engine::Debug::LogError("UISkinUnlock '" + gameObject().name() + "' has no m_Figure");
     if (engine::Button* close = Btn_Close.get()) {
         close->onClick.Connect([self = engine::Ref<UISkinUnlock>(this)] {
             if (!self) return;
@@ -120,13 +104,6 @@ void UISkinUnlock::SuperAwake() {
             self->Close();
         });
     }
-    SyncFigureOverlay();
-}
-
-void UISkinUnlock::SuperDestroy() {
-    DropFigureOverlay();
-    if (engine::Camera* camera = figureCamera_.get()) gameObject().world().Destroy(&camera->gameObject());
-    figureCamera_.reset();
 }
 
 void UISkinUnlock::Open(std::shared_ptr<SkinConfig> skin, bool isLevelSkin) {
@@ -145,28 +122,30 @@ void UISkinUnlock::Open(std::shared_ptr<SkinConfig> skin, bool isLevelSkin) {
         }
     }
 
-    skeleton::SkeletonAnimation* figure = m_Figure.get();
+    // A level skin is offered over the level's scene, a progress skin over the white mask with the
+    // window's opening clip; both show the figure wearing the offer.
     if (isLevelSkin_) {
         TypeLine(kLevelSkinTextKey);
-        if (figure) {
-            if (engine::Transform* holder = figure->transform().parent())
-                holder->gameObject().SetActive(false);
-        }
     } else {
         if (engine::Graphic* mask = Im_Mask.get()) mask->color = engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
         StartWindowAnimation(gameObject());
-        SkinAutoAttach* attach = figure ? figure->GetComponent<SkinAutoAttach>() : nullptr;
-        if (attach) {
-            attach->forceSetSkin = skin_;
-            attach->SetEnabled(true);
-            // Dresses at once when the attachment has started already; otherwise its Start does.
-            attach->OnSkinChange();
-        } else {
-            engine::Debug::LogError("UISkinUnlock: the figure has no SkinAutoAttach to wear '" +
-                                    skin_->Key() + "'");
-        }
     }
+    DressFigure();
     KorvathHelper::Track(KorvathHelper::KRV_EVENT_ITEMPOPUP, {kPopupOpened, skin_->Key(), PopupKind()});
+}
+
+void UISkinUnlock::DressFigure() {
+    skeleton::SkeletonAnimation* figure = m_Figure.get();
+    SkinAutoAttach* attach = figure ? figure->GetComponent<SkinAutoAttach>() : nullptr;
+    if (!attach) {
+        engine::Debug::LogError("UISkinUnlock: the figure has no SkinAutoAttach to wear '" + skin_->Key() +
+                                "'");
+        return;
+    }
+    attach->forceSetSkin = skin_;
+    attach->SetEnabled(true);
+    // Dresses at once when the attachment has started already; otherwise its Start does.
+    attach->OnSkinChange();
 }
 
 void UISkinUnlock::TypeLine(const std::string& key) {
@@ -244,76 +223,6 @@ void UISkinUnlock::ButtonEvent_NoThanks() {
 
 void UISkinUnlock::Close() {
     UIWindowBase::Close();
-}
-
-void UISkinUnlock::Update() {
-    skeleton::SkeletonAnimation* figure = m_Figure.get();
-    if (figure && !figure->enabled() && figure->gameObject().activeInHierarchy()) figure->Update();
-}
-
-void UISkinUnlock::LateUpdate() {
-    skeleton::SkeletonAnimation* figure = m_Figure.get();
-    if (figure && !figure->enabled() && figure->gameObject().activeInHierarchy()) figure->LateUpdate();
-    SyncFigureOverlay();
-}
-
-void UISkinUnlock::SyncFigureOverlay() {
-    skeleton::SkeletonAnimation* figure = m_Figure.get();
-    engine::RenderModule* module =
-        figure ? gameObject().world().engine().FindModule<engine::RenderModule>() : nullptr;
-    if (!module) {
-        DropFigureOverlay();
-        return;
-    }
-    const int order = figure->sortingOrder;
-    if (overlayId_ && overlayModule_ == module && overlayOrder_ == order) return;
-    DropFigureOverlay();
-    overlayModule_ = module;
-    overlayOrder_ = order;
-    std::weak_ptr<const char> alive = lifeToken();
-    overlayId_ = module->AddOverlay(order, [this, alive](engine::DrawContext& context) {
-        if (!alive.expired()) DrawFigure(context);
-    });
-}
-
-void UISkinUnlock::DropFigureOverlay() {
-    if (overlayModule_ && overlayId_) overlayModule_->RemoveOverlay(overlayId_);
-    overlayModule_ = nullptr;
-    overlayId_ = 0;
-}
-
-void UISkinUnlock::DrawFigure(engine::DrawContext& context) {
-    skeleton::SkeletonAnimation* figure = m_Figure.get();
-    if (!figure || !figure->valid() || !figure->gameObject().activeInHierarchy()) return;
-    if (engine::CanvasGroup::At(figure->transform()).alpha <= 0.0f) return;
-    const engine::ScreenState& screen = gameObject().world().engine().screen();
-    const engine::Canvas* canvas = m_Canvas.get();
-    engine::Camera* camera = canvas ? canvas->camera() : nullptr;
-    if (!camera) camera = FigureCamera(screen.width, screen.height);
-    const engine::CameraView view(*camera, screen.width, screen.height);
-    figure->Render(context, view);
-}
-
-// An overlay canvas puts its objects at screen pixels: an orthographic view of the screen maps them
-// back onto it. The camera stays switched off so that the render module never draws through it.
-engine::Camera* UISkinUnlock::FigureCamera(int width, int height) {
-    engine::Camera* camera = figureCamera_.get();
-    if (!camera) {
-        engine::Object* obj = gameObject().world().CreateObject(kCameraName);
-        obj->SetActive(false);
-        gameObject().world().DontDestroyOnLoad(obj);
-        camera = obj->AddComponent<engine::Camera>();
-        camera->SetEnabled(false);
-        camera->orthographic = true;
-        camera->nearClipPlane = 0.1f;
-        camera->farClipPlane = 2000.0f;
-        figureCamera_ = camera;
-    }
-    const float w = static_cast<float>(width);
-    const float h = static_cast<float>(height);
-    camera->orthographicSize = h * 0.5f;
-    camera->transform().SetPosition({w * 0.5f, h * 0.5f, -1000.0f});
-    return camera;
 }
 
 }  // namespace rv

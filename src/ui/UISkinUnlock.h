@@ -9,11 +9,8 @@
 
 namespace engine {
 class Button;
-class Camera;
-class DrawContext;
 class Graphic;
 class Object;
-class RenderModule;
 class Routine;
 class Text;
 }  // namespace engine
@@ -27,7 +24,9 @@ namespace rv {
 class SkinConfig;
 
 // Offers a skin for a rewarded video after a won level: the level's own skin, or the target of a full
-// progress bar (the figure then wears it). The window's close continuation runs when it has closed.
+// progress bar. Either way the figure on the window's card wears the offered skin, so the player sees
+// what the video would give. The figure is a world renderer inside the window, drawn by its canvas in
+// hierarchy order. The window's close continuation runs when it has closed.
 // Serialized: "Im_Mask", "Label_Dialog", "Btn_Close", "Root_Bottom", "Root_Effect", "m_Figure" and the
 // window fields.
 // Callable by name: "ButtonEvent_VideoGet", "ButtonEvent_NoThanks", "Close".
@@ -44,7 +43,7 @@ public:
     engine::Ref<engine::Button> Btn_Close;
     engine::Ref<engine::Object> Root_Bottom;
     engine::Ref<engine::Object> Root_Effect;
-    // The character figure; carries a skin attachment component.
+    // The character figure inside the window; carries a skin attachment component.
     engine::Ref<skeleton::SkeletonAnimation> m_Figure;
 
     // Called by the opener right after the window is created, with OnCloseOpen set to what follows.
@@ -58,10 +57,6 @@ public:
 
 protected:
     void SuperAwake() override;
-    void SuperDestroy() override;
-    // The figure is advanced and posed by the window (see DrawFigure).
-    void Update() override;
-    void LateUpdate() override;
 
 private:
     // "itemPopup" k: 1 for a level skin, 2 for a progress skin.
@@ -71,12 +66,8 @@ private:
     engine::Routine TypeText(std::string text);
     void ShowGain();
     engine::Routine CloseLater();
-    // Our canvases draw UI graphics only: the figure is drawn by the window as an overlay of its own
-    // at the figure's sorting order, and its renderer is kept off the world cameras.
-    void SyncFigureOverlay();
-    void DropFigureOverlay();
-    void DrawFigure(engine::DrawContext& context);
-    engine::Camera* FigureCamera(int width, int height);
+    // Dresses the figure in the offered skin.
+    void DressFigure();
 
     std::shared_ptr<SkinConfig> skin_;
     bool isLevelSkin_ = false;
@@ -84,10 +75,6 @@ private:
     engine::RoutineHandle typing_;
     engine::RoutineHandle action_;
     engine::RoutineHandle autoClose_;
-    engine::RenderModule* overlayModule_ = nullptr;
-    int overlayId_ = 0;
-    int overlayOrder_ = 0;
-    engine::Ref<engine::Camera> figureCamera_;
 };
 
 }  // namespace rv

@@ -12,7 +12,7 @@ constexpr float kMinW = 1e-4f;
 }
 
 CameraView::CameraView(const Camera& camera, int targetWidth, int targetHeight)
-    : camera_(camera), orthographic_(camera.orthographic), cullingMask_(camera.cullingMask) {
+    : camera_(&camera), orthographic_(camera.orthographic), cullingMask_(camera.cullingMask) {
     const float tw = static_cast<float>(targetWidth), th = static_cast<float>(targetHeight);
     const Rect r = camera.rect;
     const float x0 = std::clamp(r.x, 0.0f, 1.0f) * tw, y0 = std::clamp(r.y, 0.0f, 1.0f) * th;
@@ -26,7 +26,7 @@ CameraView::CameraView(const Camera& camera, int targetWidth, int targetHeight)
 }
 
 CameraView::CameraView(const Camera& camera, Rect viewportPixels)
-    : camera_(camera), orthographic_(camera.orthographic), cullingMask_(camera.cullingMask) {
+    : camera_(&camera), orthographic_(camera.orthographic), cullingMask_(camera.cullingMask) {
     RectInt visible{static_cast<int>(std::lround(viewportPixels.x)),
                     static_cast<int>(std::lround(viewportPixels.y)),
                     static_cast<int>(std::lround(viewportPixels.width)),
@@ -34,10 +34,34 @@ CameraView::CameraView(const Camera& camera, Rect viewportPixels)
     Setup(viewportPixels, visible);
 }
 
+CameraView::CameraView(const Matrix4x4& worldToPixels, RectInt viewport, float pixelsPerUnit)
+    : viewport_(viewport),
+      viewportF_{static_cast<float>(viewport.x), static_cast<float>(viewport.y),
+                 static_cast<float>(viewport.width), static_cast<float>(viewport.height)},
+      worldToPixels_(worldToPixels),
+      flat_(true),
+      orthographic_(true),
+      cullingMask_(-1),
+      pixelsPerUnit_(pixelsPerUnit) {
+    worldToPixels_.at(2, 0) = worldToPixels_.at(2, 1) = worldToPixels_.at(2, 2) = worldToPixels_.at(2, 3) = 0;
+    worldToPixels_.at(3, 0) = worldToPixels_.at(3, 1) = worldToPixels_.at(3, 2) = 0;
+    worldToPixels_.at(3, 3) = 1;
+    worldToCamera_.at(2, 2) = -1;  // so that depth is z, as in front of a camera looking along +z
+    // Clip space of the viewport, for Visible.
+    Matrix4x4 toClip;
+    const float w = viewportF_.width > 0 ? viewportF_.width : 1.0f;
+    const float h = viewportF_.height > 0 ? viewportF_.height : 1.0f;
+    toClip.at(0, 0) = 2.0f / w;
+    toClip.at(0, 3) = -1.0f - 2.0f * viewportF_.x / w;
+    toClip.at(1, 1) = 2.0f / h;
+    toClip.at(1, 3) = -1.0f - 2.0f * viewportF_.y / h;
+    viewProjection_ = toClip * worldToPixels_;
+}
+
 void CameraView::Setup(Rect viewportPixels, RectInt visible) {
     viewportF_ = viewportPixels;
     viewport_ = visible;
-    const Camera& camera = camera_;
+    const Camera& camera = *camera_;
     const float aspect = viewportF_.height > 0 ? viewportF_.width / viewportF_.height : 1.0f;
     Matrix4x4 projection;
     if (orthographic_) {
@@ -56,8 +80,9 @@ void CameraView::Setup(Rect viewportPixels, RectInt visible) {
 
 CameraView::Projector CameraView::For(const Matrix4x4& localToWorld) const {
     Projector p;
-    p.m_ = viewProjection_ * localToWorld;
+    p.m_ = (flat_ ? worldToPixels_ : viewProjection_) * localToWorld;
     p.viewport_ = viewportF_;
+    p.toPixels_ = flat_;
     return p;
 }
 
@@ -67,6 +92,10 @@ bool CameraView::Projector::Project(Vector3 l, Vector2& out) const {
     const float y = m.at(1, 0) * l.x + m.at(1, 1) * l.y + m.at(1, 2) * l.z + m.at(1, 3);
     const float w = m.at(3, 0) * l.x + m.at(3, 1) * l.y + m.at(3, 2) * l.z + m.at(3, 3);
     if (w < kMinW) return false;
+    if (toPixels_) {
+        out = {x / w, y / w};
+        return true;
+    }
     out = {viewport_.x + (x / w + 1.0f) * 0.5f * viewport_.width,
            viewport_.y + (y / w + 1.0f) * 0.5f * viewport_.height};
     return true;

@@ -13,14 +13,20 @@ class Camera;
 
 // One camera's view of the world onto a draw target of a given size: its viewport in target pixels
 // (origin bottom-left) and the projection from world points to target pixels. The projection is the
-// camera's own, with the aspect of the viewport on that target.
+// camera's own, with the aspect of the viewport on that target. A view can also be a plain affine map
+// without a camera (how a UI canvas draws the world renderers inside it).
 class CameraView {
 public:
     CameraView(const Camera& camera, int targetWidth, int targetHeight);
     // The camera drawn into the given rectangle of target pixels instead of its own viewport.
     CameraView(const Camera& camera, Rect viewportPixels);
+    /// A flat view: world points go to target pixels through `worldToPixels` (an affine map; z is
+    /// dropped), the viewport is `viewport`, sizes in world units (particles) are drawn at
+    /// `pixelsPerUnit`, every layer is seen and depth is z.
+    CameraView(const Matrix4x4& worldToPixels, RectInt viewport, float pixelsPerUnit);
 
-    const Camera& camera() const { return camera_; }
+    /// The camera seen through; null for a flat view.
+    const Camera* camera() const { return camera_; }
     RectInt viewport() const { return viewport_; }
     const Matrix4x4& viewProjection() const { return viewProjection_; }
     bool orthographic() const { return orthographic_; }
@@ -39,6 +45,7 @@ public:
         friend class CameraView;
         Matrix4x4 m_;
         Rect viewport_;
+        bool toPixels_ = false;  // m_ gives target pixels already
     };
     Projector For(const Matrix4x4& localToWorld) const;
     bool Project(Vector3 world, Vector2& out) const;
@@ -51,11 +58,13 @@ public:
 private:
     void Setup(Rect viewportPixels, RectInt visible);
 
-    const Camera& camera_;
+    const Camera* camera_ = nullptr;
     RectInt viewport_;
     Rect viewportF_;
     Matrix4x4 worldToCamera_;
     Matrix4x4 viewProjection_;
+    Matrix4x4 worldToPixels_;  // a flat view's map
+    bool flat_ = false;
     bool orthographic_;
     int cullingMask_;
     float pixelsPerUnit_;

@@ -127,12 +127,30 @@ void DrawContext::NoteShape(std::span<const DrawVertex> vertices) {
         y0 = std::min(y0, v.position.y);
         y1 = std::max(y1, v.position.y);
     }
+    NoteBox(x0, y0, x1, y1);
+}
+
+void DrawContext::NoteBox(float x0, float y0, float x1, float y1) {
+    if (!inShape_ || override_ || !(x0 <= x1) || !(y0 <= y1)) return;
     auto toInt = [](float f) { return static_cast<int>(std::clamp(f, -1.0e6f, 1.0e6f)); };
     RectInt box{toInt(std::floor(x0)) - 1, toInt(std::floor(y0)) - 1, 0, 0};
     box.width = toInt(std::ceil(x1)) + 1 - box.x;
     box.height = toInt(std::ceil(y1)) + 1 - box.y;
     box = RectInt::Intersect(box, clips_.back());
     masks_.back().bounds = RectInt::Union(masks_.back().bounds, box);
+}
+
+void DrawContext::SetOpacity(float opacity) {
+    opacity_ = std::isfinite(opacity) ? std::clamp(opacity, 0.0f, 1.0f) : 1.0f;
+}
+
+std::span<const DrawVertex> DrawContext::Faded(std::span<const DrawVertex> vertices) {
+    if (opacity_ >= 1.0f) return vertices;
+    faded_.assign(vertices.begin(), vertices.end());
+    for (DrawVertex& v : faded_) {
+        v.color.a = static_cast<std::uint8_t>(std::lround(static_cast<float>(v.color.a) * opacity_));
+    }
+    return faded_;
 }
 
 void DrawContext::Clear(Color color) {
@@ -146,13 +164,42 @@ void DrawContext::Clear(Color color, RectInt area) {
 void DrawContext::DrawTriangles(const Texture* texture, std::span<const DrawVertex> vertices,
                                 std::span<const std::uint32_t> indices, BlendMode blend) {
     NoteShape(vertices);
-    raster_.DrawTriangles(StateFor(blend), texture, vertices, indices);
+    raster_.DrawTriangles(StateFor(blend), texture, Faded(vertices), indices);
 }
 
 void DrawContext::DrawQuad(const Texture* texture, const std::array<DrawVertex, 4>& corners,
                            BlendMode blend) {
     NoteShape(corners);
+    if (opacity_ < 1.0f) {
+        std::array<DrawVertex, 4> faded = corners;
+        for (DrawVertex& v : faded) {
+            v.color.a = static_cast<std::uint8_t>(std::lround(static_cast<float>(v.color.a) * opacity_));
+        }
+        raster_.DrawQuad(StateFor(blend), texture, faded);
+        return;
+    }
     raster_.DrawQuad(StateFor(blend), texture, corners);
+}
+
+void DrawContext::FillPolygon(const Texture* texture, std::span<const std::vector<Vector2>> contours,
+                              FillRule rule, const Affine2D& pixelToUv, Color color, BlendMode blend) {
+    if (inShape_ && !override_) {
+        bool any = false;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        for (const std::vector<Vector2>& contour : contours) {
+            for (const Vector2& p : contour) {
+                x0 = any ? std::min(x0, p.x) : p.x;
+                x1 = any ? std::max(x1, p.x) : p.x;
+                y0 = any ? std::min(y0, p.y) : p.y;
+                y1 = any ? std::max(y1, p.y) : p.y;
+                any = true;
+            }
+        }
+        if (any) NoteBox(x0, y0, x1, y1);
+    }
+    Color c = color;
+    c.a *= opacity_;
+    raster_.FillPolygon(StateFor(blend), texture, contours, rule, pixelToUv, Color32::From(c));
 }
 
 void DrawContext::DrawTexture(const Texture* texture, Rect destination, Rect uv, Color tint,

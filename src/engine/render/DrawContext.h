@@ -9,8 +9,11 @@
 #include "engine/math/Affine2D.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
+#include "engine/math/Affine2D.h"
+#include "engine/math/Vector2.h"
 #include "engine/render/BlendMode.h"
 #include "engine/render/DrawVertex.h"
+#include "engine/render/FillRule.h"
 #include "engine/render/NineSlice.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/RectInt.h"
@@ -55,6 +58,11 @@ public:
     void SetStencilOverride(const StencilState& state) { override_ = state; }
     void ClearStencilOverride() { override_.reset(); }
 
+    /// Multiplies the alpha of everything drawn from now on by `opacity` (0..1; 1 leaves it), for
+    // drawers that do not know they are being faded (world renderers inside a faded UI canvas).
+    void SetOpacity(float opacity);
+    float opacity() const { return opacity_; }
+
     // Fills the clip rectangle (or `area` inside it) with a colour, without blending.
     void Clear(Color color);
     void Clear(Color color, RectInt area);
@@ -72,12 +80,20 @@ public:
     void DrawSliced(const Texture* texture, Rect destination, NineSlice::Border border, Rect uv,
                     NineSlice::Border uvBorder, Color tint = Color::White(),
                     BlendMode blend = BlendMode::Alpha);
+    /// Closed contours of target pixels filled by `rule` in one colour: concave shapes, crossing contours
+    // and holes (see FillRule). `pixelToUv` maps target pixels to the texture's coordinates (0..1).
+    // Edges are not smoothed, as for every other draw (pixel centres decide).
+    void FillPolygon(const Texture* texture, std::span<const std::vector<Vector2>> contours, FillRule rule,
+                     const Affine2D& pixelToUv, Color color, BlendMode blend = BlendMode::Alpha);
     // A laid-out text; `toTarget` maps layout pixels to target pixels.
     void DrawText(const TextLayout& layout, const Affine2D& toTarget, Color tint = Color::White());
 
 private:
     Rasterizer::State StateFor(BlendMode blend) const;
     void NoteShape(std::span<const DrawVertex> vertices);
+    void NoteBox(float x0, float y0, float x1, float y1);
+    // The vertices with their alpha multiplied by the opacity.
+    std::span<const DrawVertex> Faded(std::span<const DrawVertex> vertices);
 
     RenderTexture& target_;
     Rasterizer raster_;
@@ -91,6 +107,8 @@ private:
     int depth_ = 0;
     bool inShape_ = false;
     std::optional<StencilState> override_;
+    float opacity_ = 1.0f;
+    std::vector<DrawVertex> faded_;
 };
 
 }  // namespace engine

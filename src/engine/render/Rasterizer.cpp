@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -783,6 +784,129 @@ void Rasterizer::DrawQuad(const State& state, const Texture* texture, const std:
                      0.0f,
                      0.0f};
         span(in, cfg);
+    }
+}
+
+namespace {
+
+// A polygon edge that is not horizontal, from its lower end to its upper end (snapped positions).
+struct PolygonEdge {
+    std::int64_t yLow, yHigh;  // yLow < yHigh
+    std::int64_t xLow, xHigh;  // x at yLow and at yHigh
+    int winding;               // +1 for an edge running upwards, -1 downwards
+};
+
+struct Crossing {
+    std::int64_t px;  // the first pixel whose centre is on or right of the edge
+    int winding;
+};
+
+}  // namespace
+
+void Rasterizer::FillPolygon(const State& state, const Texture* texture,
+                             std::span<const std::vector<Vector2>> contours, FillRule rule,
+                             const Affine2D& pixelToUv, Color32 color) {
+    std::vector<PolygonEdge> edges;
+    for (const std::vector<Vector2>& contour : contours) {
+        for (const Vector2& p : contour) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        }
+        if (contour.size() < 3) continue;
+        for (std::size_t i = 0; i < contour.size(); ++i) {
+            const Vector2 a = contour[i], b = contour[(i + 1) % contour.size()];
+            const std::int64_t ax = Snap(a.x), ay = Snap(a.y), bx = Snap(b.x), by = Snap(b.y);
+            if (ay == by) continue;  // a horizontal edge only ends the ones beside it
+            if (ay < by) {
+                edges.push_back({ay, by, ax, bx, 1});
+            } else {
+                edges.push_back({by, ay, bx, ax, -1});
+            }
+        }
+    }
+    if (edges.empty()) return;
+    const int tw = target_.width(), th = target_.height();
+    const RectInt clip = RectInt::Intersect(state.clip, {0, 0, tw, th});
+    if (clip.empty()) return;
+
+    // An edge crosses the rows whose centres lie in (yLow, yHigh]: a centre on a horizontal top edge is
+    // inside, on a bottom edge outside, as for triangles.
+    std::int64_t yMin = edges[0].yLow, yMax = edges[0].yHigh;
+    for (const PolygonEdge& e : edges) {
+        yMin = std::min(yMin, e.yLow);
+        yMax = std::max(yMax, e.yHigh);
+    }
+    const std::int64_t pyMin = std::max<std::int64_t>(clip.y, FloorDiv(yMin - kHalf, kOne) + 1);
+    const std::int64_t pyMax = std::min<std::int64_t>(clip.yMax() - 1, FloorDiv(yMax - kHalf, kOne));
+    if (pyMin > pyMax) return;
+    std::sort(edges.begin(), edges.end(),
+              [](const PolygonEdge& a, const PolygonEdge& b) { return a.yLow < b.yLow; });
+
+    const Sampler sampler = SamplerOf(texture);
+    const TexMode mode = ModeOf(texture);
+    const bool useStencil = state.stencil.active();
+    std::uint8_t* stencil = useStencil ? target_.stencil() : nullptr;
+    SpanConfig cfg{&sampler, &state.stencil,
+                   static_cast<std::uint32_t>(std::clamp(state.stencil.alphaCutoff, 0.0f, 1.0f) * 255.0f)};
+    SpanFn span = PickSpan(mode, state.blend, false);
+    Color32* pixels = target_.pixels().data();
+    // Texture coordinates in texels: an affine plane over the target.
+    const double du = static_cast<double>(pixelToUv.a) * sampler.w;
+    const double dv = static_cast<double>(pixelToUv.b) * sampler.h;
+    auto texelsAt = [&](double x, double y) {
+        const double u =
+            static_cast<double>(pixelToUv.a) * x + static_cast<double>(pixelToUv.c) * y + pixelToUv.tx;
+        const double v =
+            static_cast<double>(pixelToUv.b) * x + static_cast<double>(pixelToUv.d) * y + pixelToUv.ty;
+        return std::pair<double, double>{u * sampler.w, v * sampler.h};
+    };
+    auto inside = [rule](int winding) {
+        return rule == FillRule::EvenOdd ? (winding & 1) != 0 : winding != 0;
+    };
+
+    std::vector<std::size_t> active;
+    std::vector<Crossing> crossings;
+    std::size_t next = 0;
+    for (std::int64_t py = pyMin; py <= pyMax; ++py) {
+        const std::int64_t yc = py * kOne + kHalf;
+        while (next < edges.size() && edges[next].yLow < yc) active.push_back(next++);
+        std::erase_if(active, [&](std::size_t i) { return edges[i].yHigh < yc; });
+        crossings.clear();
+        for (std::size_t i : active) {
+            const PolygonEdge& e = edges[i];
+            // Pixel x's centre is on or right of the edge's point X at the row's centre when
+            // x >= ceil(X - 1/2), computed exactly on the snapped positions.
+            const std::int64_t dy = e.yHigh - e.yLow;
+            const std::int64_t n = e.xLow * dy + (yc - e.yLow) * (e.xHigh - e.xLow) - kHalf * dy;
+            crossings.push_back({CeilDiv(n, kOne * dy), e.winding});
+        }
+        std::sort(crossings.begin(), crossings.end(),
+                  [](const Crossing& a, const Crossing& b) { return a.px < b.px; });
+        int winding = 0;
+        for (std::size_t k = 0; k + 1 < crossings.size(); ++k) {
+            winding += crossings[k].winding;
+            if (!inside(winding)) continue;
+            const std::int64_t x0 = std::max<std::int64_t>(crossings[k].px, clip.x);
+            const std::int64_t x1 = std::min<std::int64_t>(crossings[k + 1].px, clip.xMax());
+            if (x0 >= x1) continue;
+            const auto [u0, v0] = texelsAt(static_cast<double>(x0) + 0.5, static_cast<double>(py) + 0.5);
+            SpanInput in{pixels + py * tw,
+                         stencil ? stencil + py * tw : nullptr,
+                         static_cast<int>(x0),
+                         static_cast<int>(x1),
+                         ToFixed(u0),
+                         ToFixed(v0),
+                         ToFixed(du),
+                         ToFixed(dv),
+                         static_cast<float>(color.r),
+                         static_cast<float>(color.g),
+                         static_cast<float>(color.b),
+                         static_cast<float>(color.a),
+                         0.0f,
+                         0.0f,
+                         0.0f,
+                         0.0f};
+            span(in, cfg);
+        }
     }
 }
 

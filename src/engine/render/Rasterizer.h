@@ -3,9 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
+#include "engine/math/Affine2D.h"
+#include "engine/math/Vector2.h"
 #include "engine/render/BlendMode.h"
 #include "engine/render/DrawVertex.h"
+#include "engine/render/FillRule.h"
 #include "engine/render/RectInt.h"
 #include "engine/render/StencilState.h"
 
@@ -14,10 +18,14 @@ namespace engine {
 class RenderTexture;
 class Texture;
 
-// Fills triangles into a render texture on the CPU: texture sampling (nearest or bilinear, clamped
-// or repeated), vertex colours, the blend modes, a clip rectangle and the stencil test and write.
-// Coverage follows the top-left rule on pixel centres, so triangles that share an edge never draw a
-// pixel twice. Results depend only on the inputs (headless pictures are reproducible).
+// Fills triangles and polygons into a render texture on the CPU: texture sampling (nearest or
+// bilinear, clamped or repeated), vertex colours, the blend modes, a clip rectangle and the stencil
+// test and write. There is no anti-aliasing: a pixel is drawn when its centre is inside, and a centre
+// on an edge belongs to the shape on its right, or on a horizontal edge to the shape below it (the
+// top-left rule), so
+// triangles that share an edge never draw a pixel twice, and a polygon covers exactly the pixels of
+// any triangulation of it. Positions are snapped to 1/256 pixel. Results depend only on the inputs
+// (headless pictures are reproducible).
 class Rasterizer {
 public:
     struct State {
@@ -36,6 +44,13 @@ public:
     // Corners in order bottom-left, bottom-right, top-right, top-left. Axis-aligned quads with
     // axis-aligned texture coordinates and one colour take a faster path with the same coverage.
     void DrawQuad(const State& state, const Texture* texture, const std::array<DrawVertex, 4>& corners);
+    /// Closed contours (each point joined to the next and the last to the first) filled by `rule` in one
+    // colour; they may be concave, cross each other or lie inside each other (holes). `pixelToUv` maps
+    // target pixels to texture coordinates (0..1). A contour with a point that is not finite draws
+    // nothing at all.
+    void FillPolygon(const State& state, const Texture* texture,
+                     std::span<const std::vector<Vector2>> contours, FillRule rule, const Affine2D& pixelToUv,
+                     Color32 color);
 
 private:
     RenderTexture& target_;

@@ -57,6 +57,16 @@ void RenderModule::RemoveOverlay(int id) {
     std::erase_if(overlays_, [id](const Overlay& o) { return o.id == id; });
 }
 
+int RenderModule::AddRendererClaim(RendererClaim claim) {
+    const int id = nextOverlayId_++;
+    claims_.emplace_back(id, std::move(claim));
+    return id;
+}
+
+void RenderModule::RemoveRendererClaim(int id) {
+    std::erase_if(claims_, [id](const auto& c) { return c.first == id; });
+}
+
 RenderTexture& RenderModule::Scratch(std::size_t index, int width, int height) {
     if (scratch_.size() <= index) scratch_.resize(index + 1);
     auto& slot = scratch_[index];
@@ -93,6 +103,11 @@ void RenderModule::Render() {
             if (auto* cam = dynamic_cast<Camera*>(c.get())) {
                 cameras.push_back(cam);
             } else if (auto* r = dynamic_cast<Renderer*>(c.get())) {
+                if (std::any_of(claims_.begin(), claims_.end(),
+                                [r](const auto& claim) { return claim.second(*r); })) {
+                    ++stats_.renderersClaimed;
+                    continue;
+                }
                 renderers.push_back({r, o->layer()});
             }
         }

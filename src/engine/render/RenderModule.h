@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
@@ -45,6 +46,13 @@ public:
     int AddOverlay(int order, OverlayDrawer draw);
     void RemoveOverlay(int id);
 
+    /// Renderers that something else draws (a UI canvas draws the renderers below it): the cameras skip
+    /// every renderer a claim answers true for. Returns an id for RemoveRendererClaim.
+    using RendererClaim = std::function<bool(const Renderer&)>;
+    int AddRendererClaim(RendererClaim claim);
+    /// Drops a claim added by AddRendererClaim.
+    void RemoveRendererClaim(int id);
+
     ScreenshotSchedule& screenshots() { return screenshots_; }
     int screenshotFailures() const { return screenshotFailures_; }
     // Writes the screen as it is now to a PNG; false with a reason.
@@ -57,6 +65,7 @@ public:
         int cameras = 0;
         int renderersDrawn = 0;
         int renderersCulled = 0;
+        int renderersClaimed = 0;  // left to their claims
     };
     const Stats& stats() const { return stats_; }
 
@@ -77,6 +86,7 @@ private:
     SortingLayers sortingLayers_;
     std::vector<Overlay> overlays_;
     int nextOverlayId_ = 1;
+    std::vector<std::pair<int, RendererClaim>> claims_;
     ScreenshotSchedule screenshots_;
     int screenshotFailures_ = 0;
     std::shared_ptr<PlatformWindow> window_;

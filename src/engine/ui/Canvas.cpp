@@ -8,8 +8,10 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "engine/render/CameraView.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
@@ -55,7 +57,59 @@ Rect RectOf(const Object& o) {
     return r ? r->rect() : Rect{};
 }
 
+// Pixels per unit of a map's local space (the mean of its two axes' stretch).
+float ScaleOf(const Affine2D& m) {
+    return std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+}
+
+Affine2D Scaling(float s) {
+    return Affine2D::TranslationScale({0, 0}, s);
+}
+
+// A 2D affine map as a matrix acting on x and y; z is dropped.
+Matrix4x4 ToMatrix(const Affine2D& m) {
+    Matrix4x4 out;
+    out.at(0, 0) = m.a;
+    out.at(1, 0) = m.b;
+    out.at(0, 1) = m.c;
+    out.at(1, 1) = m.d;
+    out.at(0, 3) = m.tx;
+    out.at(1, 3) = m.ty;
+    out.at(2, 2) = 0;
+    return out;
+}
+
 }  // namespace
+
+float Canvas::unitsPerWorldUnit() const {
+    const float ppu = rootCanvas().referencePixelsPerUnit;
+    return ppu > 0 && std::isfinite(ppu) ? ppu : 100.0f;
+}
+
+bool Canvas::IsUiObject(const Object& o) {
+    return o.GetComponent<RectTransform>() != nullptr || o.GetComponent<Canvas>() != nullptr;
+}
+
+Canvas::NodeMap Canvas::RootMap() const {
+    NodeMap map;
+    map.toScreen = LocalToScreen(transform());
+    map.unit = unitsPerWorldUnit();
+    return map;
+}
+
+Canvas::NodeMap Canvas::ChildMap(const NodeMap& parent, const Transform& child) {
+    NodeMap m = parent;
+    m.ui = IsUiObject(child.gameObject());
+    Affine2D base = parent.toScreen;
+    if (parent.ui && !m.ui) {
+        m.pixelsPerWorldUnit = ScaleOf(parent.toScreen) * parent.unit;
+        base = base * Scaling(parent.unit);
+    } else if (!parent.ui && m.ui) {
+        base = base * Scaling(1.0f / parent.unit);
+    }
+    m.toScreen = base * LocalAffine(child);
+    return m;
+}
 
 bool Canvas::isRootCanvas() const {
     for (const Transform* p = transform().parent(); p; p = p->parent()) {
@@ -154,9 +208,34 @@ void Canvas::UpdateLayout() {
 Affine2D Canvas::LocalToScreen(const Transform& t) const {
     const Canvas& root = rootCanvas();
     const Rect area = pixelRect();
-    const Affine2D toScreen = Affine2D::TranslationScale(area.center(), currentScale());
-    const Matrix4x4 m = root.transform().worldToLocalMatrix() * t.localToWorldMatrix();
-    return toScreen * UiGeometry::ToAffine(m);
+    Affine2D map = Affine2D::TranslationScale(area.center(), currentScale());
+    std::vector<const Transform*> chain;  // from t up to, not including, the root canvas
+    const Transform* p = &t;
+    for (; p && p != &root.transform(); p = p->parent()) chain.push_back(p);
+    // A run of objects of one kind maps through the transforms at once; where the kind changes
+    // (a world object below a UI object, or the other way round) the units change.
+    const Transform* anchor = &root.transform();
+    bool ui = true;
+    if (p) {
+        const float unit = unitsPerWorldUnit();
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            const Transform& child = **it;
+            const bool childUi = IsUiObject(child.gameObject());
+            if (childUi == ui) continue;
+            map = map *
+                  UiGeometry::ToAffine(anchor->worldToLocalMatrix() * child.parent()->localToWorldMatrix());
+            map = map * Scaling(childUi ? 1.0f / unit : unit) * LocalAffine(child);
+            anchor = &child;
+            ui = childUi;
+        }
+    }
+    if (anchor == &t) return map;
+    return map * UiGeometry::ToAffine(anchor->worldToLocalMatrix() * t.localToWorldMatrix());
+}
+
+Affine2D Canvas::RendererToScreen(const Transform& t) const {
+    const Affine2D map = LocalToScreen(t);
+    return IsUiObject(t.gameObject()) ? map * Scaling(unitsPerWorldUnit()) : map;
 }
 
 std::optional<Vector2> Canvas::ScreenToLocal(const Transform& t, Vector2 screenPoint) const {
@@ -185,21 +264,32 @@ void Canvas::Draw(DrawContext& context) {
     if (!isActiveAndEnabled() || !drawsItself()) return;
     UpdateLayout();
     const Transform* parent = transform().parent();
-    DrawNode(context, transform(), parent ? CanvasGroup::At(*parent) : CanvasGroup::State{},
-             LocalToScreen(transform()));
+    DrawNode(context, transform(), parent ? CanvasGroup::At(*parent) : CanvasGroup::State{}, RootMap());
 }
 
-void Canvas::DrawNode(DrawContext& context, Transform& t, CanvasGroup::State group,
-                      const Affine2D& toScreen) {
+void Canvas::DrawNode(DrawContext& context, Transform& t, CanvasGroup::State group, const NodeMap& map) {
     Object& o = t.gameObject();
     if (!o.activeInHierarchy() || !OwnsSubtree(t)) return;
     group = CanvasGroup::Combine(t, group);
+    const Affine2D& toScreen = map.toScreen;
     const UiDrawState state{context, toScreen, group.alpha};
-    Mask* mask = EnabledOn<Mask>(o);
-    RectMask2D* clip = EnabledOn<RectMask2D>(o);
+    Mask* mask = nullptr;
+    RectMask2D* clip = nullptr;
     std::vector<Graphic*> graphics;
-    for (Graphic* g : o.GetComponents<Graphic>()) {
-        if (g->enabled()) graphics.push_back(g);
+    std::vector<Renderer*> renderers;
+    for (const auto& c : o.components()) {
+        Component* component = c.get();
+        if (component->IsDestroyed() || !component->enabled()) continue;
+        if (dynamic_cast<RectTransform*>(component)) continue;
+        if (auto* g = dynamic_cast<Graphic*>(component)) {
+            graphics.push_back(g);
+        } else if (auto* r = dynamic_cast<Renderer*>(component)) {
+            renderers.push_back(r);
+        } else if (auto* m = dynamic_cast<Mask*>(component)) {
+            if (!mask) mask = m;
+        } else if (auto* rm = dynamic_cast<RectMask2D*>(component)) {
+            if (!clip) clip = rm;
+        }
     }
     if (mask) {
         context.BeginMask(mask->showMaskGraphic && !graphics.empty());
@@ -214,10 +304,30 @@ void Canvas::DrawNode(DrawContext& context, Transform& t, CanvasGroup::State gro
     for (Graphic* g : graphics) g->Draw(state);
     if (mask) context.EndMaskShape();
     if (clip) context.PushClipRect(UiGeometry::PixelsOf(UiGeometry::Bounds(toScreen, RectOf(o))));
+    // Renderers are content, not shape: inside the object's own mask and clip.
+    if (!renderers.empty()) DrawRenderers(context, renderers, map, group.alpha);
     const std::vector<Transform*> children = t.children();
-    for (Transform* child : children) DrawNode(context, *child, group, toScreen * LocalAffine(*child));
+    for (Transform* child : children) DrawNode(context, *child, group, ChildMap(map, *child));
     if (clip) context.PopClipRect();
     if (mask) context.PopMask();
+}
+
+void Canvas::DrawRenderers(DrawContext& context, const std::vector<Renderer*>& renderers, const NodeMap& map,
+                           float alpha) {
+    if (alpha <= 0.0f) return;
+    const Affine2D content = map.ui ? map.toScreen * Scaling(map.unit) : map.toScreen;
+    const float pixelsPerWorldUnit = map.ui ? ScaleOf(map.toScreen) * map.unit : map.pixelsPerWorldUnit;
+    // A renderer projects its local points through its world matrix; the view undoes that matrix (in
+    // the plane) and applies the canvas's map instead.
+    const std::optional<Affine2D> worldToLocal =
+        UiGeometry::Inverse(UiGeometry::ToAffine(renderers.front()->transform().localToWorldMatrix()));
+    if (!worldToLocal) return;  // scaled to nothing
+    const CameraView view(ToMatrix(content * *worldToLocal), {0, 0, context.width(), context.height()},
+                          pixelsPerWorldUnit);
+    const float opacity = context.opacity();
+    context.SetOpacity(opacity * alpha);
+    for (Renderer* r : renderers) r->Render(context, view);
+    context.SetOpacity(opacity);
 }
 
 struct Canvas::RaycastWalk {
@@ -230,13 +340,13 @@ void Canvas::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& results) {
     UpdateLayout();
     RaycastWalk walk{screenPoint, {}};
     const Transform* parent = transform().parent();
-    RaycastNode(walk, transform(), parent ? CanvasGroup::At(*parent) : CanvasGroup::State{}, true,
-                LocalToScreen(transform()));
+    RaycastNode(walk, transform(), parent ? CanvasGroup::At(*parent) : CanvasGroup::State{}, true, RootMap());
     results.insert(results.end(), walk.hits.rbegin(), walk.hits.rend());
 }
 
 void Canvas::RaycastNode(RaycastWalk& walk, Transform& t, CanvasGroup::State group, bool inside,
-                         const Affine2D& toScreen) {
+                         const NodeMap& map) {
+    const Affine2D& toScreen = map.toScreen;
     Object& o = t.gameObject();
     if (!o.activeInHierarchy() || !OwnsSubtree(t)) return;
     group = CanvasGroup::Combine(t, group);
@@ -254,8 +364,13 @@ void Canvas::RaycastNode(RaycastWalk& walk, Transform& t, CanvasGroup::State gro
         }
     }
     const std::vector<Transform*> children = t.children();
-    for (Transform* child : children)
-        RaycastNode(walk, *child, group, inside, toScreen * LocalAffine(*child));
+    for (Transform* child : children) RaycastNode(walk, *child, group, inside, ChildMap(map, *child));
+}
+
+void Canvas::Awake() {
+    // Also a canvas switched off from the start keeps the renderers below it from the cameras.
+    Engine& engine = gameObject().world().engine();
+    if (auto* module = engine.FindModule<RenderModule>()) UIModule::Of(engine).ClaimRenderers(*module);
 }
 
 void Canvas::OnEnable() {
@@ -287,6 +402,7 @@ void Canvas::SyncOverlay() {
     const int order = drawOrder();
     if (overlayId_ && overlayModule_ == module && overlayOrder_ == order) return;
     DropOverlay();
+    UIModule::Of(engine).ClaimRenderers(*module);
     std::weak_ptr<const char> alive = lifeToken();
     overlayModule_ = module;
     overlayOrder_ = order;

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include <array>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -109,6 +110,23 @@ void Graphic::DrawRect(const UiDrawState& state, const Texture* texture, Rect lo
         DrawVertex{m.Apply({local.xMax(), local.yMax()}), {uv.xMax(), uv.yMax()}, c32},
         DrawVertex{m.Apply({local.x, local.yMax()}), {uv.x, uv.yMax()}, c32}};
     state.context.DrawQuad(texture, q, Blend());
+}
+
+void Graphic::DrawShape(const UiDrawState& state, const Texture* texture,
+                        std::span<const std::vector<Vector2>> contours, FillRule rule, Rect local, Rect uv,
+                        Color c) const {
+    if (Color32::From(c).a == 0 || local.width == 0 || local.height == 0) return;
+    const std::optional<Affine2D> toLocal = UiGeometry::Inverse(state.toScreen);
+    if (!toLocal) return;  // scaled to nothing
+    std::vector<std::vector<Vector2>> onScreen(contours.size());
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        onScreen[i].reserve(contours[i].size());
+        for (const Vector2& p : contours[i]) onScreen[i].push_back(state.toScreen.Apply(p));
+    }
+    // Local point to texture coordinates: the rectangle onto `uv`.
+    const float sx = uv.width / local.width, sy = uv.height / local.height;
+    const Affine2D localToUv{sx, 0, 0, sy, uv.x - local.x * sx, uv.y - local.y * sy};
+    state.context.FillPolygon(texture, onScreen, rule, localToUv * *toLocal, c, Blend());
 }
 
 namespace {

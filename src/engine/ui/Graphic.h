@@ -3,6 +3,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/IAnimatable.h"
@@ -10,6 +11,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/BlendMode.h"
+#include "engine/render/FillRule.h"
 #include "engine/ui/UiDrawState.h"
 #include "engine/ui/UiGeometry.h"
 
@@ -64,6 +66,12 @@ protected:
     void DrawPolygon(const UiDrawState& state, const Texture* texture, const UiGeometry::Polygon& polygon,
                      Color color) const;
     void DrawRect(const UiDrawState& state, const Texture* texture, Rect local, Rect uv, Color color) const;
+    /// Fills closed contours given in local space by `rule`: concave shapes, crossing contours and
+    /// holes (see FillRule); the texture is stretched over the local rectangle `local` showing its part
+    /// `uv`.
+    void DrawShape(const UiDrawState& state, const Texture* texture,
+                   std::span<const std::vector<Vector2>> contours, FillRule rule, Rect local, Rect uv,
+                   Color color) const;
 
 private:
     double Now(bool unscaled) const;

@@ -1,7 +1,7 @@
 #include "engine/ui/RawImage.h"
 
 #include "engine/core/TypeBuilder.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 

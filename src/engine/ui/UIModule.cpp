@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/input/EventSystem.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
@@ -68,6 +70,24 @@ std::optional<Vector2> UIModule::ScreenPointOf(const Object& obj) const {
     if (!canvas) return std::nullopt;
     canvas->UpdateLayout();
     return canvas->LocalToScreen(obj.transform()).Apply(rect->rect().center());
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void UIModule::ClaimRenderers(RenderModule& module) {
+    if (claimedOn_ == &module) return;
+    claimedOn_ = &module;
+    std::weak_ptr<const char> alive = alive_;
+    module.AddRendererClaim([alive](const Renderer& r) { return !alive.expired() && InCanvas(r); });
+}
+
+bool UIModule::InCanvas(const Renderer& renderer) {
+    for (const Transform* t = &renderer.transform(); t; t = t->parent()) {
+        if (t->gameObject().GetComponent<Canvas>()) return true;
+    }
+    return false;
 }
 
 }  // namespace engine

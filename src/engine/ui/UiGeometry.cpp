@@ -7,7 +7,7 @@
 namespace engine {
 
 Affine2D UiGeometry::ToAffine(const Matrix4x4& m) {
-    return {m.at(0, 0), m.at(1, 0), m.at(0, 1), m.at(1, 1), m.at(0, 3), m.at(1, 3)};
+    return Affine2D::FromMatrix(m);
 }
 
 std::optional<Affine2D> UiGeometry::Inverse(const Affine2D& m) {
@@ -86,6 +86,28 @@ std::vector<UiGeometry::Polygon> UiGeometry::Sector(const Polygon& poly, Vector2
         sweep -= part;
     }
     return out;
+}
+
+int UiGeometry::Winding(std::span<const std::vector<Vector2>> contours, Vector2 point) {
+    int winding = 0;
+    for (const std::vector<Vector2>& contour : contours) {
+        if (contour.size() < 3) continue;
+        for (std::size_t i = 0; i < contour.size(); ++i) {
+            const Vector2 a = contour[i], b = contour[(i + 1) % contour.size()];
+            // Edges crossing the point's row, as the rasterizer counts them: over (low, high].
+            const bool up = a.y < point.y && point.y <= b.y;
+            const bool down = b.y < point.y && point.y <= a.y;
+            if (!up && !down) continue;
+            const float x = a.x + (point.y - a.y) * (b.x - a.x) / (b.y - a.y);
+            if (point.x >= x) winding += up ? -1 : 1;  // a counter-clockwise outline runs down on the left
+        }
+    }
+    return winding;
+}
+
+bool UiGeometry::Contains(std::span<const std::vector<Vector2>> contours, Vector2 point, FillRule rule) {
+    const int w = Winding(contours, point);
+    return rule == FillRule::EvenOdd ? (w & 1) != 0 : w != 0;
 }
 
 }  // namespace engine

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/math/Affine2D.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/FillRule.h"
 #include "engine/render/RectInt.h"
 
 namespace engine {
@@ -40,6 +42,11 @@ public:
     // (0 is +x, counter-clockwise) and sweeping `sweepDeg` (negative: clockwise), |sweep| <= 360.
     // Sectors wider than 180 degrees come back as two polygons.
     static std::vector<Polygon> Sector(const Polygon& poly, Vector2 centre, float startDeg, float sweepDeg);
+
+    /// The winding number of closed contours around a point: counter-clockwise turns +1, clockwise -1.
+    static int Winding(std::span<const std::vector<Vector2>> contours, Vector2 point);
+    /// Whether closed contours filled by `rule` cover a point.
+    static bool Contains(std::span<const std::vector<Vector2>> contours, Vector2 point, FillRule rule);
 };
 
 }  // namespace engine

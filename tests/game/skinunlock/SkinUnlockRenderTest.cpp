@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Color32.h"
 #include "engine/render/RenderModule.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/skinunlock/SkinUnlockFixture.h"
 #include "skeleton/SkeletonAnimation.h"
@@ -51,10 +52,17 @@ protected:
         std::string error;
         EXPECT_TRUE(module->SaveScreenshot(folder / (name + ".png"), error)) << error;
     }
-    // The figure's chest on the screen: the overlay canvas puts world points at screen pixels.
+    // The figure's chest on the screen, 160 skeleton units (1.6 world units) above its feet.
     static engine::Vector2 Chest(const UISkinUnlock& w) {
-        const engine::Vector3 p = w.m_Figure->transform().TransformPoint({0.0f, 1.6f, 0.0f});
-        return {p.x, p.y};
+        const engine::Transform& figure = w.m_Figure->transform();
+        const engine::Canvas* canvas = engine::Canvas::Of(figure);
+        EXPECT_NE(canvas, nullptr);
+        return canvas ? canvas->RendererToScreen(figure).Apply({0.0f, 1.6f}) : engine::Vector2{};
+    }
+    // Where a hat sits, on its bone 324 units up: above the bare head of the worn skin.
+    static engine::Vector2 HatTop(const UISkinUnlock& w) {
+        const engine::Transform& figure = w.m_Figure->transform();
+        return engine::Canvas::Of(figure)->RendererToScreen(figure).Apply({0.0f, 3.3f});
     }
 };
 
@@ -84,7 +92,7 @@ TEST_F(SkinUnlockRenderTest, BothOffersInBothLanguages) {
         const char* name;
         SystemLanguage language;
         bool isLevelSkin;
-        bool figureDrawn;
+        bool maskWhite;
     };
     const std::vector<Case> cases = {
         {"skinunlock_level_en", SystemLanguage::English, true, false},
@@ -100,14 +108,17 @@ TEST_F(SkinUnlockRenderTest, BothOffersInBothLanguages) {
         UISkinUnlock* w = Open("cloth04", c.isLevelSkin);
         ASSERT_NE(w, nullptr);
         harness->StepSeconds(6.0);
-        // A level skin's mask lets the scene (black here) through, the figure hidden with its holder; a
-        // progress skin's figure stands on the card over the white mask.
-        const engine::Color32 under = At(Chest(*w));
+        // A level skin's mask lets the scene (black here) through, a progress skin's is white; either
+        // way the figure stands on the card wearing the offered outfit (the chef's white jacket and
+        // tall hat), not the worn one.
         const engine::Color32 dimmed{22, 18, 29, 255};
-        EXPECT_EQ(Near(under, dimmed), !c.figureDrawn) << Show(under);
-        if (c.figureDrawn) {
-            EXPECT_FALSE(Near(under, engine::Color32{255, 255, 255, 255})) << Show(under);
-        }
+        EXPECT_EQ(Near(At({20, 640}), dimmed), !c.maskWhite) << Show(At({20, 640}));
+        const engine::Color32 card = At(Chest(*w) + engine::Vector2{-150, 0});
+        const engine::Color32 chest = At(Chest(*w));
+        EXPECT_FALSE(Near(chest, card)) << Show(chest) << " the figure is drawn on the card";
+        EXPECT_FALSE(Near(chest, dimmed)) << Show(chest);
+        const engine::Color32 hat = At(HatTop(*w));
+        EXPECT_FALSE(Near(hat, card)) << Show(hat) << " the offered hat is worn";
         Save(c.name);
 
         w->ButtonEvent_VideoGet();

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIModule.h"
 #include "game/skinunlock/SkinUnlockFixture.h"
 #include "skeleton/Animation.h"
 #include "skeleton/AnimationState.h"
@@ -67,20 +68,21 @@ protected:
     }
 };
 
-// Both kinds of offer as the window opens them.
-TEST_F(SkinUnlockTest, ALevelSkinIsTypedOverTheSceneAndAProgressSkinIsWornByTheFigure) {
+// Both kinds of offer as the window opens them: a level skin typed over the scene, a progress skin
+// over the white mask; the figure on the card wears the offered skin in both, so the player sees what
+// the video gives.
+TEST_F(SkinUnlockTest, BothOffersShowTheFigureWearingTheOfferedSkin) {
     struct Case {
         const char* what;
         const char* key;
         bool isLevelSkin;
-        bool figureShown;
         bool maskWhite;
         const char* line;  // typed, or the authored progress line
         const char* popup;
     };
     const std::vector<Case> cases = {
-        {"level skin", "cloth04", true, false, false, "2008", "itemPopup 0 cloth04 1"},
-        {"progress skin", "cloth05", false, true, true, "2103", "itemPopup 0 cloth05 2"},
+        {"level skin", "cloth04", true, false, "2008", "itemPopup 0 cloth04 1"},
+        {"progress skin", "cloth05", false, true, "2103", "itemPopup 0 cloth05 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,9 +93,9 @@ TEST_F(SkinUnlockTest, ALevelSkinIsTypedOverTheSceneAndAProgressSkinIsWornByTheF
         EXPECT_EQ(TrackedSkinEvents(), Strings{c.popup});
         EXPECT_EQ(w->skin()->Key(), c.key);
         EXPECT_EQ(w->isLevelSkin(), c.isLevelSkin);
-        EXPECT_EQ(w->m_Figure->sortingOrder, w->Depth() + 1) << "the figure is drawn just above the window";
-        EXPECT_FALSE(w->m_Figure->enabled()) << "the world cameras do not draw the figure";
-        EXPECT_EQ(Holder(*w)->activeSelf(), c.figureShown);
+        EXPECT_TRUE(w->m_Figure->isActiveAndEnabled()) << "the figure is shown";
+        EXPECT_TRUE(Holder(*w)->activeSelf());
+        EXPECT_TRUE(engine::UIModule::InCanvas(*w->m_Figure)) << "drawn by the window, not by the cameras";
         const engine::Color mask = w->Im_Mask->color;
         EXPECT_EQ(mask == engine::Color(1, 1, 1, 1), c.maskWhite) << mask.r << " " << mask.a;
         auto* intro = w->GetComponent<engine::Animation>();
@@ -107,11 +109,15 @@ TEST_F(SkinUnlockTest, ALevelSkinIsTypedOverTheSceneAndAProgressSkinIsWornByTheF
         EXPECT_FALSE(w->Root_Effect->activeSelf());
         EXPECT_FALSE(skins->CheckSkinOwn(c.key)) << "an offer owns nothing";
         EXPECT_EQ(skins->UseSkin(), "cloth01");
+        auto* attach = w->m_Figure->GetComponent<SkinAutoAttach>();
+        ASSERT_NE(attach, nullptr);
+        ASSERT_NE(attach->skinAtlas(), nullptr);
+        EXPECT_EQ(attach->skinAtlas()->name(), std::string("Skin/") + c.key + "_Atlas");
     }
 }
 
-TEST_F(SkinUnlockTest, AProgressSkinDressesTheFigureFromTheOfferedAtlasNotTheWornOne) {
-    UISkinUnlock* w = Open("cloth04", false);
+TEST_F(SkinUnlockTest, TheOfferDressesTheFigureFromTheOfferedAtlasNotTheWornOne) {
+    UISkinUnlock* w = Open("cloth04", true);
     ASSERT_NE(w, nullptr);
     Step(2);
     auto* attach = w->m_Figure->GetComponent<SkinAutoAttach>();
@@ -206,9 +212,7 @@ TEST_F(SkinUnlockTest, AWatchedVideoGivesAndWearsTheSkinThenTheWindowClosesItsel
         EXPECT_TRUE(w->Btn_Close->interactable);
         EXPECT_EQ(Playing(*w), "wave once") << "the figure's action";
         harness->StepSeconds(1.5);
-        // A hidden figure (a level skin's) stands still.
-        EXPECT_EQ(Playing(*w), c.isLevelSkin ? "wave once" : "idle looping")
-            << "back to idle after the action";
+        EXPECT_EQ(Playing(*w), "idle looping") << "back to idle after the action";
 
         harness->StepSeconds(1.4);
         EXPECT_EQ(OpenWindow(), w) << "still open just before 3 s";
