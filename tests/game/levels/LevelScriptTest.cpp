@@ -58,6 +58,8 @@ const ScriptCase kScripts[] = {
         {"Level_2 Stage 1:plug:0", "Level_2 Stage 2:bread:1", "Level_2 Stage 2:dog:0"}, "Plug", false},
     {3, "win", 1, kWins, {"Level_3 Stage 1:fix:0", "Level_3 Stage 1:straight:0"}, "Photo", false},
     {3, "lose", 1, 0, {"Level_3 Stage 1:fix:1", "Level_3 Stage 1:opened:0"}, "Photo", false},
+    // The straightened photo, then a tap on the door as the finger leaves it: the photo has won already.
+    {3, "doortap", 1, kWins, {"Level_3 Stage 1:fix:0", "Level_3 Stage 1:straight:0"}, "Photo", false},
     // Searching with the torch cannot fail: no losing script.
     {4, "win", 1, kWins, {"Level_4 Stage 1:search:0", "Level_4 Stage 1:lights:0"}, "Torch", false},
     {5, "win", 1, kWins, {"Level_5 Stage 1:pair:0", "Level_5 Stage 1:right:0"}, "Socks", false},
