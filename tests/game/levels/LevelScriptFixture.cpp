@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/trace/Trace.h"
 #include "level/GameManager.h"
 #include "level/LevelConfig.h"
 #include "localization/SettingAsset.h"
@@ -92,6 +93,7 @@ void LevelScriptFixture::Play(const std::string& scene, const std::string& scrip
     for (const engine::Json& e : harness->TraceEvents("dialogue_start"))
         result.startedGraphs.push_back(e["graph"].get<std::string>());
     CollectModeBegins();
+    CollectModeEventsAndSounds();
     result.hintShownAtEnd = hint->activeSelf();
     result.scriptFinished = player->finished();
     result.nowIndex = manager->NowIndex();
@@ -109,6 +111,16 @@ std::vector<std::string> LevelScriptFixture::Continues() const {
         out.push_back(e["graph"].get<std::string>() + ":" + e["node"].get<std::string>() + ":" +
                       std::to_string(e["output"].get<int>()));
     return out;
+}
+
+void LevelScriptFixture::CollectModeEventsAndSounds() {
+    for (const std::string& line : harness->engine().trace().lines()) {
+        const engine::Json e = engine::Json::parse(line, nullptr, false);
+        const std::string ev = e.value("ev", "");
+        if (ev == "mode_begin" || ev == "mode_end" || ev == "mode_stop")
+            result.modeEvents.push_back({ev, e.value("object", ""), e.value("mode", ""), e.value("t", 0.0)});
+        if (ev == "sound") result.sounds.push_back(e.value("key", ""));
+    }
 }
 
 void LevelScriptFixture::CollectModeBegins() {

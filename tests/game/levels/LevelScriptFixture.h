@@ -27,6 +27,14 @@ public:
         bool showTips = false;
     };
 
+    // A mode's "mode_begin", "mode_end" or "mode_stop", in trace order.
+    struct ModeEvent {
+        std::string ev;
+        std::string object;
+        std::string mode;
+        double t = 0.0;
+    };
+
     // What one play led to.
     struct Result {
         std::vector<engine::Json> overs;             // "stage_over" events when the level settled
@@ -35,6 +43,8 @@ public:
         std::vector<std::string> continuesAfterEnd;  // the same after the extra play
         std::vector<std::string> startedGraphs;      // "dialogue_start" graphs, in order
         std::vector<ModeBegin> begins;
+        std::vector<ModeEvent> modeEvents;  // until the end of the extra play
+        std::vector<std::string> sounds;    // "sound" keys until the end of the extra play
         bool settled = false;  // a stage was lost or the last stage won within the limit
         bool hintHiddenAtStart = false;
         bool hintShownAtEnd = false;
@@ -65,6 +75,7 @@ private:
     bool Settled() const;
     std::vector<std::string> Continues() const;
     void CollectModeBegins();
+    void CollectModeEventsAndSounds();
 };
 
 }  // namespace level_testing

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -179,6 +180,27 @@ TEST_P(LevelScriptTest, PlaysTheLevelToTheIntendedEnd) {
 
     EXPECT_TRUE(result.hintHiddenAtStart) << "the hint shows before it is granted";
     EXPECT_EQ(result.hintShownAtEnd, GetParam().grantHint && c.hintKept);
+
+    // A mode runs once per node that begins it: every begin is closed by its end or stop before the next
+    // begin of that mode, and every begun mode has closed when the level ends; none ends after that.
+    // (A draggable prop is a mode no node begins: its own end is only its drop.)
+    const double levelEnd = result.overs.back()["t"].get<double>();
+    std::map<std::string, bool> running;
+    for (const ModeEvent& e : result.modeEvents) {
+        const std::string who = e.mode + " on " + e.object;
+        bool& on = running[who];
+        if (e.ev == "mode_begin") {
+            EXPECT_FALSE(on) << who << " begins again at " << e.t << " s while it runs";
+        } else if (on) {
+            EXPECT_LE(e.t, levelEnd) << who << ": " << e.ev << " at " << e.t << " s, after the level ended";
+        }
+        on = e.ev == "mode_begin";
+    }
+    for (const auto& [who, on] : running) EXPECT_FALSE(on) << who << " still runs after the level ended";
+
+    // The result window gives the level's end its cue; a level's script never plays it too.
+    for (const std::string& key : result.sounds)
+        EXPECT_TRUE(key != "Common:win" && key != "Common:fail") << "the script plays " << key;
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstChapter, LevelScriptTest, ::testing::ValuesIn(AllRuns()), RunName);
