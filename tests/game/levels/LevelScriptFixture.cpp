@@ -1,12 +1,15 @@
 #include "LevelScriptFixture.h"
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "PlayArea.h"
 
 #include "dialogue/ObjectReference.h"
 #include "engine/assets/AssetDatabase.h"
@@ -69,6 +72,9 @@ void LevelScriptFixture::Play(const std::string& scene, const std::string& scrip
     input->Attach(engine);
     engine.AddInputSource(std::move(input));
 
+    const std::vector<HudPart> hud = LayOutHud(engine);
+    ASSERT_FALSE(hud.empty());
+
     rv::GameManager::SetConfigToLoadScene(config, false);
     harness->Step();
     ASSERT_EQ(engine.scenes().activeSceneName(), scene);
@@ -81,8 +87,22 @@ void LevelScriptFixture::Play(const std::string& scene, const std::string& scrip
     manager->GameStart();
     if (grantHint) manager->ActiveHint();
 
+    std::size_t begins = 0;
+    std::set<std::string> under;
+    const auto checkUnderHud = [&] {
+        const std::size_t now = harness->TraceEvents("mode_begin").size();
+        if (now == begins) return;
+        begins = now;
+        for (std::string& line : ObjectsUnderHud(engine.world(), hud))
+            if (under.insert(line).second)
+                result.underHud.push_back(line + " at " + std::to_string(engine.time().time) + " s");
+    };
+    checkUnderHud();
     const double limit = engine.time().time + kLimitSeconds;
-    while (!Settled() && engine.time().time < limit) harness->Step();
+    while (!Settled() && engine.time().time < limit) {
+        harness->Step();
+        checkUnderHud();
+    }
     result.settled = Settled();
     result.overs = harness->TraceEvents("stage_over");
     result.continues = Continues();

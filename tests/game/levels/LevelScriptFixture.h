@@ -15,8 +15,9 @@ namespace level_testing {
 
 // Plays a level of the shipped chapter headless as the game does: the level loads by its catalogue
 // entry ("Level/<scene>") as the loading window does, stage 0 starts in the load frame as the HUD does,
-// and a solution script from Solutions/ plays the input from the load. Every message logged at warning
-// or worse fails the test.
+// and a solution script from Solutions/ plays the input from the load. In every frame in which a mode
+// begins, the touchable colliders and the clues are checked against the HUD's parts (ObjectsUnderHud).
+// Every message logged at warning or worse fails the test.
 class LevelScriptFixture : public game_testing::GameFixture {
 public:
     // A mode that began ("mode_begin"), with the tip flag of that mode.
@@ -45,6 +46,8 @@ public:
         std::vector<ModeBegin> begins;
         std::vector<ModeEvent> modeEvents;  // until the end of the extra play
         std::vector<std::string> sounds;    // "sound" keys until the end of the extra play
+        // What lay under the HUD in a frame in which a mode began, each once, with the mode's time.
+        std::vector<std::string> underHud;
         bool settled = false;  // a stage was lost or the last stage won within the limit
         bool hintHiddenAtStart = false;
         bool hintShownAtEnd = false;

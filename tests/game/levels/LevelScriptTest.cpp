@@ -198,6 +198,9 @@ TEST_P(LevelScriptTest, PlaysTheLevelToTheIntendedEnd) {
     }
     for (const auto& [who, on] : running) EXPECT_FALSE(on) << who << " still runs after the level ended";
 
+    // A clear play area: nothing the player must touch or read lies under the HUD while a mode runs.
+    for (const std::string& line : result.underHud) ADD_FAILURE() << line;
+
     // The result window gives the level's end its cue; a level's script never plays it too.
     for (const std::string& key : result.sounds)
         EXPECT_TRUE(key != "Common:win" && key != "Common:fail") << "the script plays " << key;
