@@ -50,20 +50,26 @@ protected:
         int winCues = 0;
         int failCues = 0;
         int music = 0;
+        int results = 0;  // result windows opened (a level skin's offer comes first and may still show)
         std::map<int, int> asksPerSecond;
         for (auto& e : TraceLines(trace)) {
             const std::string ev = e.value("ev", "");
             if (ev == "sound" && e.value("key", "") == "Common:win") ++winCues;
             if (ev == "sound" && e.value("key", "") == "Common:fail") ++failCues;
             if (ev == "music") ++music;
+            if (ev == "window_open" && e.value("window", "") == "GameOver") ++results;
             if (ev == "native" && e.value("call", "") == "IsNetworkAvailable")
                 ++asksPerSecond[static_cast<int>(e.value("t", 0.0))];
             if (ev == "level_end") ends.push_back(std::move(e));
         }
         if (ends.size() == 1) {
             const bool win = ends[0].value("win", false);
-            EXPECT_EQ(winCues, win ? 1 : 0) << "\"Common:win\" once for a win";
-            EXPECT_EQ(failCues, win ? 0 : 1) << "\"Common:fail\" once for a loss";
+            EXPECT_LE(results, 1);
+            EXPECT_EQ(winCues, win ? results : 0) << "\"Common:win\" once for a win, with its result";
+            EXPECT_EQ(failCues, win ? 0 : results) << "\"Common:fail\" once for a loss, with its result";
+            if (!win) {
+                EXPECT_EQ(results, 1) << "a loss shows its result at once";
+            }
         }
         EXPECT_EQ(music, 1) << "the background track is traced when it starts, not at each scene load";
         for (const auto& [second, asks] : asksPerSecond)
