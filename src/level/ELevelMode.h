@@ -17,6 +17,11 @@ enum class ELevelMode {
     LinkPoint = 11,
     BranchChoice = 12,
     SlotCode = 13,
+    // Dragging things out of the way (GModeDragAway): a tip of its own beside Drag's "to where they belong".
+    DragAway = 14,
 };
+
+// The highest label; every label from 1 to it has its tip text (3000 + label) and icon.
+inline constexpr ELevelMode kLastLevelMode = ELevelMode::DragAway;
 
 }  // namespace rv

@@ -1,5 +1,8 @@
 #include "level/GameManager.h"
 
+#include <string>
+#include <vector>
+
 #include "ads/AdsManager.h"
 #include "core/GameData.h"
 #include "core/SceneSingleton.h"
@@ -7,10 +10,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/trace/Trace.h"
 #include "level/LevelConfig.h"
+#include "modes/GModeBase.h"
 
 namespace rv {
 
@@ -83,10 +89,27 @@ void GameManager::RaiseGameOver(bool win) {
 }
 
 void GameManager::GameOver(bool win) {
+    if (levelOver_) {
+        engine::Logger::Instance().Write(engine::LogType::Warning,
+                                         "GameManager '" + gameObject().name() + "': the level is over; a later " +
+                                             (win ? "win" : "loss") + " of stage " + std::to_string(nowIndex_) +
+                                             " is ignored");
+        return;
+    }
+    StopRunningModes();
+    const bool next = win && nowIndex_ + 1 < TotalIndex();
+    if (!next) levelOver_ = true;
     RaiseGameOver(win);
-    if (win && nowIndex_ + 1 < TotalIndex()) {
+    if (next) {
         ++nowIndex_;
         LevelStart();
+    }
+}
+
+void GameManager::StopRunningModes() {
+    const std::vector<engine::Transform*> roots = gameObject().world().RootsOf(gameObject());
+    for (engine::Transform* root : roots) {
+        for (GModeBase* mode : root->gameObject().GetComponentsInChildren<GModeBase>(true)) mode->Stop();
     }
 }
 
@@ -96,6 +119,7 @@ void GameManager::ActiveHint() {
 
 void GameManager::TestForceGameWin(bool win) {
     nowIndex_ = TotalIndex() - 1;
+    levelOver_ = true;
     RaiseGameOver(win);
 }
 

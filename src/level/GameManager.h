@@ -54,7 +54,9 @@ public:
 
     // Starts the current stage.
     void GameStart();
-    // A stage has ended: raises OnGameOver, then, after a won stage that is not the last, starts the next.
+    // A stage has ended: every mode of the scene still running is stopped (its time-outs with it), then
+    // OnGameOver is raised and, after a won stage that is not the last, the next stage starts. Once a
+    // loss or the last stage's win has ended the level, a later call is logged and ignored.
     void GameOver(bool win);
     // Shows the hint drawing, when the level has one.
     void ActiveHint();
@@ -69,9 +71,11 @@ protected:
 private:
     void LevelStart();
     void RaiseGameOver(bool win);
+    void StopRunningModes();
 
     int nowIndex_ = 0;
     bool stageStarted_ = false;
+    bool levelOver_ = false;
 };
 
 }  // namespace rv

@@ -30,6 +30,10 @@ dialogue::Status ModePlayNode::OnExecute() {
     return dialogue::Status::Running;
 }
 
+void ModePlayNode::OnStop() {
+    if (GModeBase* mode = Value(targetMode).get()) mode->Stop();
+}
+
 int ModePlayNode::OutputFor(const std::string& key) const {
     if (key.empty()) return 0;
     const int count = static_cast<int>(branchChoices.size());

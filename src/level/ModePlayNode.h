@@ -15,6 +15,7 @@ class GModeBase;
 // the first entry of "branchChoices" equal to the key, else the first empty entry. A key matching
 // nothing leaves the node done without moving the tree on. With "levelModeOver" the level's hint
 // drawing is hidden and the level controller's OnLevelModeOver raised once the tree was told to go on.
+// When the tree leaves the node before the mode finished (the stage is over), the mode is stopped.
 // Parameters: "targetMode" (a scene object carrying a mode), "branchChoices" (list of texts, one an
 // output), "levelModeOver" (bool).
 class ModePlayNode : public dialogue::DialogueNode {
@@ -26,6 +27,7 @@ public:
 
     bool NeedsActor() const override { return true; }
     dialogue::Status OnExecute() override;
+    void OnStop() override;
 
     // The output a result key takes; -1 when none.
     int OutputFor(const std::string& key) const;

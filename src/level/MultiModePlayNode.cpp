@@ -18,6 +18,8 @@ void MultiModePlayNode::Describe(engine::TypeBuilder<MultiModePlayNode>& b) {
 
 dialogue::Status MultiModePlayNode::OnExecute() {
     int begun = 0;
+    const unsigned run = ++run_;
+    decided_ = false;
     engine::Ref<MultiModePlayNode> self(this);
     for (std::size_t i = 0; i < branchModes.size(); ++i) {
         GModeBase* mode = Value(branchModes[i]).get();
@@ -26,8 +28,8 @@ dialogue::Status MultiModePlayNode::OnExecute() {
             continue;
         }
         const int position = static_cast<int>(i);
-        mode->Begin([self, position](const std::string&) {
-            if (MultiModePlayNode* node = self.get()) node->OnModeFinish(position);
+        mode->Begin([self, run, position](const std::string&) {
+            if (MultiModePlayNode* node = self.get()) node->OnModeFinish(run, position);
         });
         ++begun;
     }
@@ -38,10 +40,29 @@ dialogue::Status MultiModePlayNode::OnExecute() {
     return dialogue::Status::Running;
 }
 
-void MultiModePlayNode::OnModeFinish(int position) {
+void MultiModePlayNode::OnModeFinish(unsigned run, int position) {
+    if (run != run_ || decided_) return;
+    decided_ = true;
+    // Before the tree moves on: the next node may begin one of these modes afresh.
+    StopModes(position);
     SetStatus(dialogue::Status::Success);
     Continue(position);
     if (levelModeOver) ModePlayNode::LevelModeOver();
+}
+
+void MultiModePlayNode::OnStop() {
+    if (decided_) return;
+    decided_ = true;
+    StopModes(-1);
+}
+
+void MultiModePlayNode::StopModes(int except) {
+    const GModeBase* winner =
+        except >= 0 && except < static_cast<int>(branchModes.size()) ? Value(branchModes[except]).get() : nullptr;
+    for (const auto& entry : branchModes) {
+        GModeBase* mode = Value(entry).get();
+        if (mode && mode != winner) mode->Stop();
+    }
 }
 
 }  // namespace rv

@@ -10,10 +10,11 @@ namespace rv {
 
 class GModeBase;
 
-// Starts several modes at once; whichever finishes first moves the tree on through the output of its
-// position in "branchModes" (its key is not looked at). The others are left running: each one that
-// finishes later continues the tree again through its own position, from wherever the tree then is.
-// "levelModeOver" as for ModePlayNode, after every such continue.
+// Starts several modes at once; whichever finishes first decides: the others are stopped (they end
+// without reporting, their time-outs with them), then the tree moves on through the output of the
+// winner's position in "branchModes" (its key is not looked at). So a later finish never moves the
+// tree again, and a mode the next node begins afresh is not running twice. The modes are stopped too
+// when the tree leaves the node before any of them finished. "levelModeOver" as for ModePlayNode.
 // Parameters: "branchModes" (list of scene objects carrying a mode), "levelModeOver" (bool).
 class MultiModePlayNode : public dialogue::DialogueNode {
     RV_DIALOGUE_TYPE(MultiModePlayNode, dialogue::DialogueNode)
@@ -23,9 +24,14 @@ public:
 
     bool NeedsActor() const override { return true; }
     dialogue::Status OnExecute() override;
+    void OnStop() override;
 
 private:
-    void OnModeFinish(int position);
+    void OnModeFinish(unsigned run, int position);
+    void StopModes(int except);
+
+    unsigned run_ = 0;       // grows with every execution; a finish of an earlier one is not heard
+    bool decided_ = false;  // a mode of this execution has finished
 };
 
 }  // namespace rv

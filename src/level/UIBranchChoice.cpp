@@ -11,6 +11,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Prefab.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -97,6 +98,10 @@ void UIBranchChoice::Awake() {
     if (!SceneSingleton<UIBranchChoice>::Claim(*this, SecondCopy::Root, engine::LogType::Warning,
                                                "UIBranchChoice: a second dialogue box removes itself"))
         return;
+    sceneUnloadedConnection_ = gameObject().world().engine().scenes().sceneUnloaded.Connect(
+        [self = engine::Ref<UIBranchChoice>(this)](const std::string&) {
+            if (UIBranchChoice* box = self.get()) box->Reset();
+        });
     if (engine::Text* label = Label_DialogNormal.get()) {
         speechFit_ = {label->bestFit, label->minSize, label->maxSize, label->fontSize};
     }
@@ -106,7 +111,19 @@ void UIBranchChoice::Awake() {
 }
 
 void UIBranchChoice::OnDestroy() {
+    if (sceneUnloadedConnection_ != 0)
+        gameObject().world().engine().scenes().sceneUnloaded.Disconnect(sceneUnloadedConnection_);
     SceneSingleton<UIBranchChoice>::Clear(*this);
+}
+
+void UIBranchChoice::Reset() {
+    ++lineSerial_;
+    if (Co_ShowDialog.IsRunning()) StopCoroutine(Co_ShowDialog);
+    if (choiceTyping_.IsRunning()) StopCoroutine(choiceTyping_);
+    HideSpeech();
+    SetActive(Root_DialogChoice, false);
+    ClearChoices();
+    OnSelect = nullptr;
 }
 
 void UIBranchChoice::ShowDialog(const std::string& dialog, bool isLeft, float overDelay,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,7 +22,9 @@ namespace rv {
 // The level scripts' dialogue box: a speech bubble that types its line out character by character and
 // a choice bubble with one picture button per choice, each with its pointer on the left or the right.
 // One box a run, made from "UI/UIBranchChoice" on first use and kept across scene loads; the script
-// nodes reach it through the static calls.
+// nodes reach it through the static calls. What a scene's script put up goes with the scene: when a
+// scene is unloaded (a replay, the way on) the box hides its line and its choice and forgets their
+// callbacks.
 // Serialized: "ShowTextSpeed", "Root_DialogNormal", "DialogNormalArrow" ([0] left, [1] right),
 // "Label_DialogNormal", "Obj_BtnChoice", "Root_DialogChoice", "Root_Choice", "DialogChoiceArrow",
 // "Label_DialogChoice", "List_Choice", "m_Spacing".
@@ -87,6 +90,8 @@ private:
                      std::function<void(int)> onSelect);
     void HideSpeech();
     void ClearChoices();
+    // Hides the line and the choice, stops their typing and forgets their callbacks.
+    void Reset();
     void SelectChoice(const engine::Ref<engine::Object>& button);
     engine::Object* CreateChoiceButton(const engine::Object& choice, int index,
                                        const std::shared_ptr<engine::Sprite>& icon);
@@ -98,6 +103,7 @@ private:
     LabelFit choiceFit_;
     engine::RoutineHandle choiceTyping_;
     unsigned lineSerial_ = 0;  // grows with every line, so a finished line hides only itself
+    std::uint64_t sceneUnloadedConnection_ = 0;
 };
 
 }  // namespace rv

@@ -18,6 +18,7 @@ void GModeBase::Describe(engine::TypeBuilder<GModeBase>& b) {
 
 void GModeBase::Begin(FinishCallback onFinish) {
     OnFinishEvent = std::move(onFinish);
+    begun_ = true;
     SetEnabled(true);
     engine::Trace::Event("mode_begin", {{"mode", GetType().name}, {"object", gameObject().name()}});
     if (showTips) ShowHudTips();
@@ -26,11 +27,25 @@ void GModeBase::Begin(FinishCallback onFinish) {
 void GModeBase::End(const std::string& key) {
     if (!enabled()) return;
     SetEnabled(false);
+    begun_ = false;
+    if (stopping_) {
+        engine::Trace::Event("mode_stop", {{"mode", GetType().name}, {"object", gameObject().name()}});
+        return;
+    }
     engine::Trace::Event("mode_end",
                          {{"mode", GetType().name}, {"object", gameObject().name()}, {"key", key}});
     // Taken out first: the callback may begin this mode again with a new one.
     FinishCallback onFinish = std::exchange(OnFinishEvent, nullptr);
     if (onFinish) onFinish(key);
+}
+
+void GModeBase::Stop() {
+    if (!IsRunning()) return;
+    OnFinishEvent = nullptr;
+    StopAllCoroutines();
+    stopping_ = true;
+    End("");
+    stopping_ = false;
 }
 
 void GModeBase::ShowHudTips() {

@@ -57,7 +57,13 @@ void KRVBrokenNetworkLog::AddNewLog(std::string json) {
 }
 
 void KRVBrokenNetworkLog::Update() {
-    if (queue_.empty() || !ZephUtils::IsNetworkAvailable()) return;
+    if (queue_.empty()) return;
+    const double now = RealTime();
+    if (now < nextAsk_) return;
+    if (!ZephUtils::IsNetworkAvailable()) {
+        nextAsk_ = now + kOfflineAskGap;
+        return;
+    }
     for (int n = 0; n < SendNumPer && !queue_.empty(); ++n) {
         std::string json = std::move(queue_.front());
         queue_.pop_front();

@@ -17,7 +17,8 @@ namespace rv {
 
 // The tracking client's offline store: texts that could not be sent for lack of network, first in,
 // first out, kept under "KRVJsonName" as each entry followed by "+++". While the device is online it
-// hands up to five entries a frame back to the client.
+// hands up to five entries a frame back to the client. Reachability is asked only while entries wait,
+// and after an answer of no network not again for a second: an offline device is not asked every frame.
 //
 // Writes (each writes the whole text, so its cost grows with the entries) are deferred: the preference
 // cache holds the text at once and the store's writer thread commits it a few milliseconds later, so the
@@ -36,6 +37,7 @@ public:
     static constexpr std::size_t SaveMaxNum = 3000;  // entries kept; the oldest goes first
     static constexpr int SendNumPer = 5;             // entries handed back a frame
     static constexpr double kTakenWriteGap = 1.0;    // seconds between writes of taken entries
+    static constexpr double kOfflineAskGap = 1.0;    // seconds before reachability is asked again when off
 
     // The store, made on `parent` by the first call with `resend` as its handler; later calls return it.
     static KRVBrokenNetworkLog* Init(engine::Object& parent, ResendHandler resend);
@@ -73,6 +75,7 @@ private:
     bool added_ = false;   // an entry came in since the last write
     bool taken_ = false;   // entries were taken since the last write
     double lastSave_ = 0;  // real time of the last write
+    double nextAsk_ = 0;   // real time before which reachability, last found off, is not asked again
 };
 
 }  // namespace rv

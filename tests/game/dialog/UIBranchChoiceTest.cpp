@@ -80,6 +80,43 @@ TEST_F(UIBranchChoiceTest, TheBoxIsMadeOnceAtItsPlaceAboveTheGameAndOutlivesScen
     EXPECT_EQ(Errors(), Strings{});
 }
 
+// A replay or the way on loads another scene: the line and the choice the old scene's script put up go
+// with it, and the next scene's choice works.
+TEST_F(UIBranchChoiceTest, ASceneLoadTakesDownTheLineAndTheChoiceOfTheSceneBefore) {
+    assets.Write("Scenes/Level.scene.json", R"({"objects": [{"id": 1, "name": "Thing"}]})");
+    ASSERT_TRUE(engine().scenes().LoadSceneNow("Level"));
+    Strings heard;
+    UIBranchChoice::ShowDialog("Someone is at the door.", true, 1.0f, [&] { heard.push_back("line"); });
+    UIBranchChoice::CreatChoice("Who is it?", true, ThreePictures(),
+                                [&](int i) { heard.push_back("pick " + std::to_string(i)); });
+    Step(3);
+    ASSERT_TRUE(SpeechShown());
+    ASSERT_TRUE(ChoiceShown());
+    std::vector<engine::Ref<engine::Object>> old = Box().List_Choice;
+    const auto second = engine::UIModule::Of(engine()).ScreenPointOf(*old[1]);
+    ASSERT_TRUE(second.has_value());
+
+    ASSERT_TRUE(engine().scenes().LoadSceneNow("Level"));
+    EXPECT_FALSE(SpeechShown());
+    EXPECT_FALSE(ChoiceShown());
+    EXPECT_TRUE(Box().List_Choice.empty());
+    EXPECT_FALSE(Box().OnSelect);
+    harness->StepSeconds(3.0);
+    for (const auto& button : old) EXPECT_FALSE(button) << "the old buttons are destroyed";
+    EXPECT_EQ(ButtonsUnderRow(), 0);
+    TapAt(*second);
+    EXPECT_EQ(heard, Strings{}) << "the old scene's line and choice report nothing";
+    EXPECT_FALSE(SpeechShown()) << "the old line does not type on";
+
+    UIBranchChoice::CreatChoice("Who is it?", true, ThreePictures(),
+                                [&](int i) { heard.push_back("pick " + std::to_string(i)); });
+    Step(2);
+    ASSERT_EQ(Box().List_Choice.size(), 3u);
+    Tap(*Box().List_Choice[1]);
+    EXPECT_EQ(heard, Strings{"pick 1"});
+    EXPECT_EQ(Errors(), Strings{});
+}
+
 // When the callback runs, counted from the call, and whether the bubble is still up afterwards.
 TEST_F(UIBranchChoiceTest, ALineEndsItsCharactersTimesTheSpeedPlusTheDelayAfterItStarts) {
     struct Case {

@@ -15,6 +15,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/gameover/GameOverFixture.h"
+#include "localization/SettingAsset.h"
+#include "support/UiScreen.h"
 #include "skins/SkinConfig.h"
 #include "skins/SkinSetting.h"
 #include "telemetry/KorvathHelper.h"
@@ -448,6 +450,37 @@ TEST_F(UIGameOverTest, TheHintLightFliesToTheHintButtonAndHoldsWhileAVideoPlays)
     auto* hintClip = window->Btn_Hint->GetComponent<engine::Animation>();
     ASSERT_TRUE(hintClip);
     EXPECT_TRUE(hintClip->isPlaying()) << "the hint button's own clip";
+}
+
+// The light's way to the hint button passes beside the count-down's caption, never across it, in both
+// languages; the caption fits its place on one line.
+TEST_F(UIGameOverTest, TheHintLightFliesClearOfTheReplayingCaption) {
+    for (SystemLanguage language : {SystemLanguage::Chinese, SystemLanguage::English}) {
+        SCOPED_TRACE(SettingAsset::LanguageName(language));
+        Restart();
+        SettingAsset::SetCurrentLanguage(language);
+        UIGameOver* window = Result(7, false, false, 7);
+        ASSERT_TRUE(window);
+        engine::Transform* caption = window->transform().FindDescendant("Label_Replaying");
+        ASSERT_NE(caption, nullptr);
+        engine::Text* text = caption->gameObject().GetComponent<engine::Text>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_FALSE(text->layout().overflowed()) << text->text;
+        EXPECT_EQ(text->layout().lineCount(), 1) << text->text;
+        const engine::Rect place = testing_support::ScreenRect(caption->gameObject());
+        engine::Transform* light = window->HintLightTrans.get();
+        ASSERT_NE(light, nullptr);
+        const engine::Vector3 start = light->position();
+        bool flew = false;
+        for (double t = 0; t < 2.5; t += 1.0 / 60.0) {
+            Step();
+            const engine::Rect bulb = testing_support::ScreenRect(light->gameObject());
+            EXPECT_FALSE(bulb.Overlaps(place)) << "at " << t << " s the light covers the caption: " << bulb.x << ".." << bulb.xMax() << " x, " << bulb.y << ".." << bulb.yMax() << " y; caption " << place.x << ".." << place.xMax() << ", " << place.y << ".." << place.yMax();
+            flew = flew || (light->position() - start).Magnitude() > 1.0f;
+        }
+        EXPECT_TRUE(flew);
+        EXPECT_EQ(light->parent(), &window->Btn_Hint->transform()) << "landed on the hint button";
+    }
 }
 
 TEST_F(UIGameOverTest, TheHintAndSkipVideos) {

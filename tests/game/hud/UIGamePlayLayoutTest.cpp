@@ -16,6 +16,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/hud/HudFixture.h"
+#include "level/ELevelMode.h"
+#include "level/UIBranchChoice.h"
 #include "localization/LocalizationSetting.h"
 #include "support/UiScreen.h"
 
@@ -63,7 +65,17 @@ TEST_F(UIGamePlayLayoutTest, EveryPartFitsTheScreenApartFromTheOthersInBothLangu
                 EXPECT_FALSE(parts[i].Overlaps(parts[j])) << i << " " << j;
         }
         EXPECT_GT(level.center().y, tips.center().y) << "the number above the tip";
-        EXPECT_GT(tips.y, 640.0f) << "the tip stays in the top half, clear of the dialogue box";
+        // The tip and the paid buttons keep to the bottom edge, below the dialogue box's line and choice,
+        // which the script may show while a mechanic runs; the number, the points and replay keep to the top.
+        UIBranchChoice* box = UIBranchChoice::Init();
+        ASSERT_NE(box, nullptr);
+        for (const engine::Object* bubble : {box->Root_DialogNormal.get(), box->Root_DialogChoice.get()}) {
+            ASSERT_NE(bubble, nullptr);
+            const engine::Rect r = ScreenRect(*bubble);
+            for (const engine::Rect& part : {tips, buttons[1], buttons[2]}) EXPECT_FALSE(r.Overlaps(part));
+            EXPECT_GE(r.y, tips.yMax()) << "the tip below the dialogue box";
+        }
+        for (const engine::Rect& part : {level, points, buttons[0]}) EXPECT_GT(part.y, 1280.0f - 160.0f);
         EXPECT_TRUE(Inside(ScreenRect(hud.Im_Tips->gameObject()), tips));
         EXPECT_TRUE(Inside(ScreenRect(hud.Label_Tips->gameObject()), tips));
         EXPECT_FALSE(
@@ -71,12 +83,12 @@ TEST_F(UIGamePlayLayoutTest, EveryPartFitsTheScreenApartFromTheOthersInBothLangu
 
         // Every mechanic's tip and a long level number fit their places.
         engine::Text& tip = *hud.Label_Tips;
-        for (int mode = 1; mode <= 13; ++mode) {
+        for (int mode = 1; mode <= static_cast<int>(kLastLevelMode); ++mode) {
             tip.text = LocalizationSetting::GetString(std::to_string(3000 + mode));
             const engine::TextLayout& layout = tip.layout();
             EXPECT_FALSE(layout.overflowed()) << mode;
-            EXPECT_LE(layout.lineCount(), 2) << mode;
-            EXPECT_GE(layout.fontSize(), 24) << mode;
+            EXPECT_EQ(layout.lineCount(), 1) << mode << ": " << tip.text;
+            EXPECT_GE(layout.fontSize(), 26) << mode << ": " << tip.text;
         }
         hud.Label_Level->text = language == SystemLanguage::Chinese ? "第188关" : "Level 188";
         EXPECT_FALSE(hud.Label_Level->layout().overflowed());

@@ -10,6 +10,7 @@
 #include "dialogue/DialogueTreeController.h"
 #include "engine/render/Sprite.h"
 #include "game/hud/HudFixture.h"
+#include "level/ELevelMode.h"
 #include "skins/SkinConfig.h"
 
 namespace rv {
@@ -62,6 +63,21 @@ TEST_F(UIGamePlayTest, StartShowsTheLevelNumberPointsAndTheTipOfTheFirstMechanic
     }
 }
 
+TEST_F(UIGamePlayTest, ADragAwayLevelShowsItsOwnTipNotTheOneOfDraggingIntoPlace) {
+    WriteLevels({{static_cast<int>(ELevelMode::DragAway), "", "HudLevel"}});
+    for (const auto& [language, tip] : {std::pair{SystemLanguage::English, "Drag things aside to look beneath"},
+                                        std::pair{SystemLanguage::Chinese, "把东西拖开，看看下面有什么"}}) {
+        Fresh();
+        WriteLevels({{static_cast<int>(ELevelMode::DragAway), "", "HudLevel"}});
+        SettingAsset::SetCurrentLanguage(language);
+        Play(0);
+        EXPECT_EQ(Hud()->Label_Tips->text, tip);
+        EXPECT_EQ(Hud()->Im_Tips->sprite,
+                  engine::Sprite::Load(harness->engine().assets(), "Texture/UI/GamePlay/TipsIcons#tips_icon_14"));
+    }
+    EXPECT_EQ(log.Messages(engine::LogType::Error), std::vector<std::string>{});
+}
+
 TEST_F(UIGamePlayTest, ButtonsAndTipWaitHiddenUntilAMechanicBegins) {
     WriteLevels({{4, "", "HudTalk"}});
     SettingAsset::SetCurrentLanguage(SystemLanguage::English);
@@ -72,7 +88,7 @@ TEST_F(UIGamePlayTest, ButtonsAndTipWaitHiddenUntilAMechanicBegins) {
     EXPECT_FALSE(Shown(Hud()->Btn_Hint.get()));
     EXPECT_FALSE(Shown(Hud()->Btn_Skip.get()));
     EXPECT_FALSE(Hud()->b_IsShowTips);
-    EXPECT_EQ(Hud()->Label_Tips->text, "Rub with your finger to see what lies beneath");
+    EXPECT_EQ(Hud()->Label_Tips->text, "Rub away to see what lies beneath");
 
     harness->StepSeconds(1.5);
     ASSERT_EQ(harness->TraceEvents("mode_begin").size(), 1u);

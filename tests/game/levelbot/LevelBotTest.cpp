@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,14 @@ using namespace level_testing;
 using testing_support::RunGame;
 using testing_support::TempDir;
 
+// Offline, the queue of unsent events asks once a second; the game's own sends each ask once.
+constexpr int kMostReachabilityAsksASecond = 6;
+
 class LevelBotTest : public ::testing::TestWithParam<CatalogueLevel> {
 protected:
     // Plays the script through a fresh install started at the level; the level_end events of the run.
+    // Checks what every run must keep: the end's cue once, the music traced once, reachability asked
+    // when needed rather than every frame.
     std::vector<engine::Json> Play(const fs::path& script) {
         const CatalogueLevel& level = GetParam();
         engine::Json doc = ReadJson(script);
@@ -41,9 +47,34 @@ protected:
                                dir.path());
         EXPECT_EQ(r.exitCode, 0) << r.err;
         std::vector<engine::Json> ends;
+        int winCues = 0;
+        int failCues = 0;
+        int music = 0;
+        int results = 0;  // result windows opened (a level skin's offer comes first and may still show)
+        std::map<int, int> asksPerSecond;
         for (auto& e : TraceLines(trace)) {
-            if (e.value("ev", "") == "level_end") ends.push_back(std::move(e));
+            const std::string ev = e.value("ev", "");
+            if (ev == "sound" && e.value("key", "") == "Common:win") ++winCues;
+            if (ev == "sound" && e.value("key", "") == "Common:fail") ++failCues;
+            if (ev == "music") ++music;
+            if (ev == "window_open" && e.value("window", "") == "GameOver") ++results;
+            if (ev == "native" && e.value("call", "") == "IsNetworkAvailable")
+                ++asksPerSecond[static_cast<int>(e.value("t", 0.0))];
+            if (ev == "level_end") ends.push_back(std::move(e));
         }
+        if (ends.size() == 1) {
+            const bool win = ends[0].value("win", false);
+            EXPECT_LE(results, 1);
+            EXPECT_EQ(winCues, win ? results : 0) << "\"Common:win\" once for a win, with its result";
+            EXPECT_EQ(failCues, win ? 0 : results) << "\"Common:fail\" once for a loss, with its result";
+            if (!win) {
+                EXPECT_EQ(results, 1) << "a loss shows its result at once";
+            }
+        }
+        EXPECT_EQ(music, 1) << "the background track is traced when it starts, not at each scene load";
+        for (const auto& [second, asks] : asksPerSecond)
+            EXPECT_LE(asks, kMostReachabilityAsksASecond) << "network reachability asked " << asks
+                                                          << " times in second " << second;
         return ends;
     }
 

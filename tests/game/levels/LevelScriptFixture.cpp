@@ -1,6 +1,7 @@
 #include "LevelScriptFixture.h"
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -8,12 +9,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "PlayArea.h"
+
 #include "dialogue/ObjectReference.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/trace/Trace.h"
 #include "level/GameManager.h"
 #include "level/LevelConfig.h"
 #include "localization/SettingAsset.h"
@@ -68,6 +72,9 @@ void LevelScriptFixture::Play(const std::string& scene, const std::string& scrip
     input->Attach(engine);
     engine.AddInputSource(std::move(input));
 
+    const std::vector<HudPart> hud = LayOutHud(engine);
+    ASSERT_FALSE(hud.empty());
+
     rv::GameManager::SetConfigToLoadScene(config, false);
     harness->Step();
     ASSERT_EQ(engine.scenes().activeSceneName(), scene);
@@ -80,8 +87,22 @@ void LevelScriptFixture::Play(const std::string& scene, const std::string& scrip
     manager->GameStart();
     if (grantHint) manager->ActiveHint();
 
+    std::size_t begins = 0;
+    std::set<std::string> under;
+    const auto checkUnderHud = [&] {
+        const std::size_t now = harness->TraceEvents("mode_begin").size();
+        if (now == begins) return;
+        begins = now;
+        for (std::string& line : ObjectsUnderHud(engine.world(), hud))
+            if (under.insert(line).second)
+                result.underHud.push_back(line + " at " + std::to_string(engine.time().time) + " s");
+    };
+    checkUnderHud();
     const double limit = engine.time().time + kLimitSeconds;
-    while (!Settled() && engine.time().time < limit) harness->Step();
+    while (!Settled() && engine.time().time < limit) {
+        harness->Step();
+        checkUnderHud();
+    }
     result.settled = Settled();
     result.overs = harness->TraceEvents("stage_over");
     result.continues = Continues();
@@ -92,6 +113,7 @@ void LevelScriptFixture::Play(const std::string& scene, const std::string& scrip
     for (const engine::Json& e : harness->TraceEvents("dialogue_start"))
         result.startedGraphs.push_back(e["graph"].get<std::string>());
     CollectModeBegins();
+    CollectModeEventsAndSounds();
     result.hintShownAtEnd = hint->activeSelf();
     result.scriptFinished = player->finished();
     result.nowIndex = manager->NowIndex();
@@ -109,6 +131,16 @@ std::vector<std::string> LevelScriptFixture::Continues() const {
         out.push_back(e["graph"].get<std::string>() + ":" + e["node"].get<std::string>() + ":" +
                       std::to_string(e["output"].get<int>()));
     return out;
+}
+
+void LevelScriptFixture::CollectModeEventsAndSounds() {
+    for (const std::string& line : harness->engine().trace().lines()) {
+        const engine::Json e = engine::Json::parse(line, nullptr, false);
+        const std::string ev = e.value("ev", "");
+        if (ev == "mode_begin" || ev == "mode_end" || ev == "mode_stop")
+            result.modeEvents.push_back({ev, e.value("object", ""), e.value("mode", ""), e.value("t", 0.0)});
+        if (ev == "sound") result.sounds.push_back(e.value("key", ""));
+    }
 }
 
 void LevelScriptFixture::CollectModeBegins() {

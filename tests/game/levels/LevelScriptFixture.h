@@ -15,8 +15,9 @@ namespace level_testing {
 
 // Plays a level of the shipped chapter headless as the game does: the level loads by its catalogue
 // entry ("Level/<scene>") as the loading window does, stage 0 starts in the load frame as the HUD does,
-// and a solution script from Solutions/ plays the input from the load. Every message logged at warning
-// or worse fails the test.
+// and a solution script from Solutions/ plays the input from the load. In every frame in which a mode
+// begins, the touchable colliders and the clues are checked against the HUD's parts (ObjectsUnderHud).
+// Every message logged at warning or worse fails the test.
 class LevelScriptFixture : public game_testing::GameFixture {
 public:
     // A mode that began ("mode_begin"), with the tip flag of that mode.
@@ -27,6 +28,14 @@ public:
         bool showTips = false;
     };
 
+    // A mode's "mode_begin", "mode_end" or "mode_stop", in trace order.
+    struct ModeEvent {
+        std::string ev;
+        std::string object;
+        std::string mode;
+        double t = 0.0;
+    };
+
     // What one play led to.
     struct Result {
         std::vector<engine::Json> overs;             // "stage_over" events when the level settled
@@ -35,6 +44,10 @@ public:
         std::vector<std::string> continuesAfterEnd;  // the same after the extra play
         std::vector<std::string> startedGraphs;      // "dialogue_start" graphs, in order
         std::vector<ModeBegin> begins;
+        std::vector<ModeEvent> modeEvents;  // until the end of the extra play
+        std::vector<std::string> sounds;    // "sound" keys until the end of the extra play
+        // What lay under the HUD in a frame in which a mode began, each once, with the mode's time.
+        std::vector<std::string> underHud;
         bool settled = false;  // a stage was lost or the last stage won within the limit
         bool hintHiddenAtStart = false;
         bool hintShownAtEnd = false;
@@ -65,6 +78,7 @@ private:
     bool Settled() const;
     std::vector<std::string> Continues() const;
     void CollectModeBegins();
+    void CollectModeEventsAndSounds();
 };
 
 }  // namespace level_testing

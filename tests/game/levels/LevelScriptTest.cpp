@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -58,6 +59,8 @@ const ScriptCase kScripts[] = {
         {"Level_2 Stage 1:plug:0", "Level_2 Stage 2:bread:1", "Level_2 Stage 2:dog:0"}, "Plug", false},
     {3, "win", 1, kWins, {"Level_3 Stage 1:fix:0", "Level_3 Stage 1:straight:0"}, "Photo", false},
     {3, "lose", 1, 0, {"Level_3 Stage 1:fix:1", "Level_3 Stage 1:opened:0"}, "Photo", false},
+    // The straightened photo, then a tap on the door as the finger leaves it: the photo has won already.
+    {3, "doortap", 1, kWins, {"Level_3 Stage 1:fix:0", "Level_3 Stage 1:straight:0"}, "Photo", false},
     // Searching with the torch cannot fail: no losing script.
     {4, "win", 1, kWins, {"Level_4 Stage 1:search:0", "Level_4 Stage 1:lights:0"}, "Torch", false},
     // The torch let go past the right edge is taken again where it stopped, inside it.
@@ -182,6 +185,30 @@ TEST_P(LevelScriptTest, PlaysTheLevelToTheIntendedEnd) {
 
     EXPECT_TRUE(result.hintHiddenAtStart) << "the hint shows before it is granted";
     EXPECT_EQ(result.hintShownAtEnd, GetParam().grantHint && c.hintKept);
+
+    // A mode runs once per node that begins it: every begin is closed by its end or stop before the next
+    // begin of that mode, and every begun mode has closed when the level ends; none ends after that.
+    // (A draggable prop is a mode no node begins: its own end is only its drop.)
+    const double levelEnd = result.overs.back()["t"].get<double>();
+    std::map<std::string, bool> running;
+    for (const ModeEvent& e : result.modeEvents) {
+        const std::string who = e.mode + " on " + e.object;
+        bool& on = running[who];
+        if (e.ev == "mode_begin") {
+            EXPECT_FALSE(on) << who << " begins again at " << e.t << " s while it runs";
+        } else if (on) {
+            EXPECT_LE(e.t, levelEnd) << who << ": " << e.ev << " at " << e.t << " s, after the level ended";
+        }
+        on = e.ev == "mode_begin";
+    }
+    for (const auto& [who, on] : running) EXPECT_FALSE(on) << who << " still runs after the level ended";
+
+    // A clear play area: nothing the player must touch or read lies under the HUD while a mode runs.
+    for (const std::string& line : result.underHud) ADD_FAILURE() << line;
+
+    // The result window gives the level's end its cue; a level's script never plays it too.
+    for (const std::string& key : result.sounds)
+        EXPECT_TRUE(key != "Common:win" && key != "Common:fail") << "the script plays " << key;
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstChapter, LevelScriptTest, ::testing::ValuesIn(AllRuns()), RunName);

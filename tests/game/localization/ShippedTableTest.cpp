@@ -13,6 +13,7 @@
 #include "core/LocalizationHook.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Font.h"
+#include "level/ELevelMode.h"
 #include "localization/LocalizationSetting.h"
 #include "localization/SettingAsset.h"
 #include "support/EngineHarness.h"
@@ -96,7 +97,8 @@ TEST_F(ShippedTableTest, EveryKeyTheCodeAsksForHasBothTexts) {
     const std::set<std::string> inSources = KeysInSources();
     EXPECT_TRUE(inSources.count("2087")) << "the day word of the time texts is found in the sources";
     keys.insert(inSources.begin(), inSources.end());
-    for (int mode = 1; mode <= 13; ++mode) EXPECT_TRUE(keys.count(std::to_string(3000 + mode)));
+    for (int mode = 1; mode <= static_cast<int>(kLastLevelMode); ++mode)
+        EXPECT_TRUE(keys.count(std::to_string(3000 + mode))) << mode;
 
     const auto& index = LocalizationSetting::Instance()->Dic_Config;
     for (const std::string& key : keys) {
@@ -109,6 +111,17 @@ TEST_F(ShippedTableTest, EveryKeyTheCodeAsksForHasBothTexts) {
         EXPECT_TRUE(HasCjk(entry.Chinese)) << entry.Chinese;
         EXPECT_FALSE(HasCjk(entry.English)) << entry.English;
         EXPECT_EQ(Placeholders(entry.Chinese), Placeholders(entry.English));
+    }
+}
+
+TEST_F(ShippedTableTest, EveryEntryOfTheTableHasBothTexts) {
+    for (const auto& [key, entry] : LocalizationSetting::Instance()->Dic_Config) {
+        SCOPED_TRACE("key " + key);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_FALSE(entry->English.empty());
+        EXPECT_TRUE(HasCjk(entry->Chinese)) << entry->Chinese;
+        EXPECT_FALSE(HasCjk(entry->English)) << entry->English;
+        EXPECT_EQ(Placeholders(entry->Chinese), Placeholders(entry->English));
     }
 }
 

@@ -128,6 +128,31 @@ TEST_F(GameManagerTest, ALossStartsNothingAndStaysAtItsStage) {
     EXPECT_FALSE(Tree(2)->IsRunning());
 }
 
+TEST_F(GameManagerTest, AStageEndStopsTheModesStillRunningAndTheLevelEndsOnce) {
+    LoadLevel();
+    manager->GameStart();
+    // A judge begun beside the stage's mechanic, with a time-out that would come after the end.
+    auto* judge = Get<TestMode>("M2");
+    judge->timeOut = 2.0f;
+    judge->Begin([](const std::string&) { EngineHarness::Mark("judge", "finished"); });
+    TakeFlow();
+
+    Finish(0, "lose");
+    harness->StepSeconds(3.0);
+    EXPECT_EQ(TakeFlow(), (Strings{"end M0 lose", "continue play 1", "node lose", "stop M2", "stage 0 false false",
+                                   "hud.over false 0", "continue lose 0", "dialogue Stage0 end true"}));
+    EXPECT_FALSE(judge->enabled());
+
+    // A stage end after the level's end (a late branch) is reported and changes nothing.
+    log.Clear();
+    manager->GameOver(true);
+    EXPECT_EQ(TakeFlow(), Strings{});
+    EXPECT_EQ(manager->NowIndex(), 0);
+    EXPECT_FALSE(Tree(1)->IsRunning());
+    EXPECT_EQ(log.Messages(engine::LogType::Warning),
+              Strings{"GameManager 'Level': the level is over; a later win of stage 0 is ignored"});
+}
+
 TEST_F(GameManagerTest, ForcedWinJumpsToTheLastStage) {
     LoadLevel();
     manager->GameStart();

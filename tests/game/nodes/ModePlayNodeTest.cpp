@@ -171,38 +171,76 @@ TEST_F(ModeNodes, AMissingModeEndsTheDialogueWithAReport) {
                                  "dialogue 'Play': node 'play': no mode to begin"}));
 }
 
-TEST_F(ModeNodes, MultiModeTheFirstToFinishDecidesAndEveryLaterOneContinuesAgain) {
+TEST_F(ModeNodes, MultiModeTheFirstToFinishDecidesAndStopsTheOthers) {
     WriteGraph("Multi", R"({"name": "Multi", "start": "play", "nodes": [
         {"id": "play", "type": "MultiModePlayNode", "outputs": ["w0", "w1", "w2"],
          "parameters": {"branchModes": ["A", "B", "C"], "levelModeOver": true}},
-        {"id": "w0", "type": "ModePlayNode", "outputs": ["after"],
+        {"id": "w0", "type": "ModePlayNode", "outputs": ["end"],
          "parameters": {"targetMode": "Wait", "branchChoices": [""]}},
-        {"id": "w1", "type": "ModePlayNode", "outputs": ["after"],
+        {"id": "w1", "type": "ModePlayNode", "outputs": ["end"],
          "parameters": {"targetMode": "Wait", "branchChoices": [""]}},
-        {"id": "w2", "type": "ModePlayNode", "outputs": ["after"],
+        {"id": "w2", "type": "ModePlayNode", "outputs": ["end"],
          "parameters": {"targetMode": "Wait", "branchChoices": [""]}},
-        {"id": "after", "type": "ModePlayNode", "outputs": [null, null, "end"],
-         "parameters": {"targetMode": "Last", "branchChoices": [""]}},
         {"id": "end", "type": "FinishNode"}]})");
-    auto* tree =
-        RunTree("Multi", ModeObject(2, "A") + ", " + ModeObject(3, "B") + ", " + ModeObject(4, "C") + ", " +
-                             ModeObject(5, "Wait") + ", " + ModeObject(6, "Last") + ", " + kLevel);
+    auto* tree = RunTree("Multi", ModeObject(2, "A", R"("timeOut": 0.5)") + ", " + ModeObject(3, "B") + ", " +
+                                      ModeObject(4, "C") + ", " + ModeObject(5, "Wait") + ", " + kLevel);
     ASSERT_NE(tree, nullptr);
     ListenToLevel();
     EXPECT_EQ(TakeFlow(), (Strings{"dialogue Multi start", "node play", "begin A", "begin B", "begin C"}));
 
     Get<TestMode>("B")->End("any key");
-    EXPECT_EQ(TakeFlow(),
-              (Strings{"end B any key", "continue play 1", "node w1", "begin Wait", "level.modeOver"}));
+    EXPECT_EQ(TakeFlow(), (Strings{"end B any key", "stop A", "stop C", "continue play 1", "node w1",
+                                   "begin Wait", "level.modeOver"}));
     EXPECT_EQ(tree->FindNode("play")->status(), dialogue::Status::Success);
+    EXPECT_FALSE(Get<TestMode>("A")->enabled());
+    EXPECT_FALSE(Get<TestMode>("C")->enabled());
 
-    // A later mode continues the tree again through its own position, from the node it is at now.
-    Get<TestMode>("A")->End("");
-    EXPECT_EQ(TakeFlow(), (Strings{"end A ", "continue w1 0", "node after", "begin Last", "level.modeOver"}));
+    // A late finish of a stopped mode, by hand or by its time-out, moves nothing: the tree stays where
+    // the winner sent it.
     Get<TestMode>("C")->End("");
-    EXPECT_EQ(TakeFlow(), (Strings{"end C ", "continue after 2", "node end", "dialogue Multi end true",
-                                   "level.modeOver"}));
-    EXPECT_TRUE(Get<TestMode>("Wait")->enabled()) << "the nodes do not end the modes they leave";
+    harness->StepSeconds(1.0);
+    EXPECT_EQ(TakeFlow(), Strings{});
+    EXPECT_EQ(tree->currentNode()->id(), "w1");
+    Get<TestMode>("Wait")->End("");
+    EXPECT_EQ(TakeFlow(), (Strings{"end Wait ", "continue w1 0", "node end", "dialogue Multi end true"}));
+}
+
+TEST_F(ModeNodes, AModeStoppedByTheDecisionAndBegunByTheNextNodeRunsOnceForIt) {
+    // The next node waits for the same mode again (a stroke's release on its start point): the mode
+    // is not running twice, and its one end is the next node's.
+    WriteGraph("Multi", R"({"name": "Multi", "start": "cross", "nodes": [
+        {"id": "cross", "type": "MultiModePlayNode", "outputs": ["land", "slip"],
+         "parameters": {"branchModes": ["Stroke", "Release"]}},
+        {"id": "land", "type": "ModePlayNode", "outputs": ["won"],
+         "parameters": {"targetMode": "Release", "branchChoices": [""]}},
+        {"id": "won", "type": "FinishNode"},
+        {"id": "slip", "type": "FinishNode"}]})");
+    auto* tree = RunTree("Multi", ModeObject(2, "Stroke") + ", " + ModeObject(3, "Release"));
+    ASSERT_NE(tree, nullptr);
+    harness->ClearTrace();
+    Get<TestMode>("Stroke")->End("");
+    Get<TestMode>("Release")->End("");
+    EXPECT_EQ(Flow(), (Strings{"end Stroke ", "stop Release", "continue cross 0", "node land", "begin Release",
+                               "end Release ", "continue land 0", "node won", "dialogue Multi end true"}));
+}
+
+TEST_F(ModeNodes, ATreeLeavingANodeThatWaitsStopsItsModes) {
+    for (const char* type : {"ModePlayNode", "MultiModePlayNode"}) {
+        SCOPED_TRACE(type);
+        const bool multi = std::string(type) == "MultiModePlayNode";
+        WriteGraph("Play", BranchGraph(type,
+                                       multi ? R"({"branchModes": ["M", "N"]})"
+                                             : R"({"targetMode": "M", "branchChoices": [""]})",
+                                       multi ? 2 : 1));
+        auto* tree = RunTree("Play", ModeObject(2, "M", R"("timeOut": 0.5)") + ", " + ModeObject(3, "N"));
+        ASSERT_NE(tree, nullptr);
+        harness->ClearTrace();
+        tree->StopDialogue();
+        harness->StepSeconds(1.0);
+        EXPECT_EQ(Flow(), multi ? (Strings{"stop M", "stop N", "dialogue Play end false"})
+                                : (Strings{"stop M", "dialogue Play end false"}));
+        EXPECT_FALSE(Get<TestMode>("M")->enabled());
+    }
 }
 
 TEST_F(ModeNodes, MultiModeSkipsAMissingModeAndFailsWithNone) {

@@ -10,7 +10,10 @@ namespace nodes_testing {
 RV_REGISTER_TYPE(TestMode)
 
 void TestMode::Describe(engine::TypeBuilder<TestMode>& b) {
-    b.Field("finishInBegin", &TestMode::finishInBegin).Field("key", &TestMode::key);
+    b.Field("finishInBegin", &TestMode::finishInBegin)
+        .Field("key", &TestMode::key)
+        .Field("timeOut", &TestMode::timeOut)
+        .Field("timeOutKey", &TestMode::timeOutKey);
 }
 
 void TestMode::Awake() {
@@ -20,7 +23,13 @@ void TestMode::Awake() {
 
 void TestMode::Begin(FinishCallback onFinish) {
     GModeBase::Begin(std::move(onFinish));
+    if (timeOut > 0.0f) StartCoroutine(TimeOut());
     if (finishInBegin) End(key);
+}
+
+engine::Routine TestMode::TimeOut() {
+    co_await engine::WaitForSeconds(timeOut);
+    End(timeOutKey);
 }
 
 RV_REGISTER_TYPE(TestReceiver)
@@ -71,6 +80,7 @@ Strings NodesFixture::Flow() const {
         };
         if (ev == "mode_begin") out.push_back("begin " + str("object"));
         if (ev == "mode_end") out.push_back("end " + str("object") + " " + str("key"));
+        if (ev == "mode_stop") out.push_back("stop " + str("object"));
         if (ev == "dialogue_node") out.push_back("node " + str("node"));
         if (ev == "dialogue_continue") out.push_back("continue " + str("node") + " " + str("output"));
         if (ev == "dialogue_start") out.push_back("dialogue " + str("graph") + " start");

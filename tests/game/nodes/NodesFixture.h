@@ -9,6 +9,7 @@
 #include "dialogue/DialogueTreeController.h"
 #include "dialogue/ObjectReference.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameTestFixture.h"
@@ -20,12 +21,15 @@ namespace nodes_testing {
 using Strings = std::vector<std::string>;
 
 // A mode for tests: switched off when created, as the game's modes are; counts its tip requests and,
-// with "finishInBegin", ends itself with "key" as soon as it begins.
+// with "finishInBegin", ends itself with "key" as soon as it begins; with "timeOut" above 0 a routine
+// ends it with "timeOutKey" that many seconds after it began.
 class TestMode : public rv::GModeBase {
     RV_COMPONENT(TestMode, rv::GModeBase)
 public:
     bool finishInBegin = false;
     std::string key;
+    float timeOut = 0.0f;
+    std::string timeOutKey = "late";
     int tipRequests = 0;
 
     void Awake() override;
@@ -33,6 +37,9 @@ public:
 
 protected:
     void ShowHudTips() override { ++tipRequests; }
+
+private:
+    engine::Routine TimeOut();
 };
 
 // Receives calls by name: "Ping" writes the hook "<object>.Ping" to the trace.
@@ -70,7 +77,7 @@ protected:
         return o ? o->GetComponent<T>() : nullptr;
     }
 
-    // The trace in short: "begin <object>", "end <object> <key>", "node <id>", "continue <id> <output>",
+    // The trace in short: "begin <object>", "end <object> <key>", "stop <object>", "node <id>", "continue <id> <output>",
     // "dialogue <graph> start" / "dialogue <graph> end <success>", "stage <stage> <win> <isEnd>",
     // "sound <key>", and hooks "<who>.<hook>".
     Strings Flow() const;

@@ -34,6 +34,16 @@ protected:
         auto e = Stored(KRVBrokenNetworkLog::kStoreKey);
         return e ? e->s : std::string("(none)");
     }
+    // Steps until the store hands entries back (the network's return is noticed within a second of
+    // the last look that found none); true when it did.
+    bool StepUntilResending() {
+        KRVBrokenNetworkLog* store = KRVBrokenNetworkLog::Instance();
+        const std::size_t before = store->Count();
+        const double until = harness->engine().time().realtimeSinceStartup + KRVBrokenNetworkLog::kOfflineAskGap;
+        while (store->Count() == before && harness->engine().time().realtimeSinceStartup <= until) harness->Step();
+        return store->Count() < before;
+    }
+    int ReachabilityAsks() const { return static_cast<int>(shell->CallsNamed("IsNetworkAvailable").size()); }
 };
 
 TEST_F(TrackingOfflineTest, EventsMadeOfflineAreStoredAndResentByALaterRun) {
@@ -84,7 +94,7 @@ TEST_F(TrackingOfflineTest, ABatchThatFindsNoNetworkIsStoredWholeAndResentAsItsE
 
     shell->answers.network = true;
     shell->answers.wifi = true;
-    harness->Step();
+    ASSERT_TRUE(StepUntilResending());
     Deliver();
     ASSERT_EQ(Posts().size(), 1u);
     EXPECT_EQ(Posts()[0].body, BodyHead() + events + "]}");
@@ -109,10 +119,11 @@ TEST_F(TrackingOfflineTest, UpToFiveEntriesAreResentAFrame) {
     for (int i = 0; i < 12; ++i) KorvathHelper::TrackJust("getItem", {i});
     harness->Step();
     shell->answers.network = true;
+    ASSERT_TRUE(StepUntilResending());
     const std::size_t counts[] = {7, 2, 0};
     for (std::size_t left : counts) {
-        harness->Step();
         EXPECT_EQ(KRVBrokenNetworkLog::Instance()->Count(), left);
+        harness->Step();
     }
     Deliver();
     EXPECT_EQ(Posts().size(), 12u);
@@ -128,7 +139,7 @@ TEST_F(TrackingOfflineTest, TakenEntriesAreWrittenOnceASecondAndWhenTheQueueEmpt
     harness->Step();
     ASSERT_EQ(StoredCount(), 400u);
     shell->answers.network = true;
-    harness->Step();
+    ASSERT_TRUE(StepUntilResending());
     EXPECT_EQ(store->Count(), 395u);
     EXPECT_EQ(StoredCount(), 400u);  // taken, not yet written: a kill now would send them twice
     harness->Step(60);
@@ -140,6 +151,30 @@ TEST_F(TrackingOfflineTest, TakenEntriesAreWrittenOnceASecondAndWhenTheQueueEmpt
     harness->Step(80);
     EXPECT_EQ(store->Count(), 0u);
     EXPECT_EQ(StoredText(), "");
+}
+
+TEST_F(TrackingOfflineTest, OfflineReachabilityIsAskedOnceASecondAndOnlyWhileEntriesWait) {
+    Init();
+    harness->Step(10);
+    const int idle = ReachabilityAsks();
+    harness->StepSeconds(2.0);
+    EXPECT_EQ(ReachabilityAsks(), idle) << "nothing waits: nothing to ask";
+
+    GoOffline();
+    KorvathHelper::TrackJust("cheat");
+    harness->Step();
+    const int stored = ReachabilityAsks();
+    harness->StepSeconds(3.0);
+    const int asks = ReachabilityAsks() - stored;
+    EXPECT_GE(asks, 2);
+    EXPECT_LE(asks, 4) << "asked about once a second, not each of the 180 frames";
+    EXPECT_EQ(KRVBrokenNetworkLog::Instance()->Count(), 1u);
+
+    shell->answers.network = true;
+    ASSERT_TRUE(StepUntilResending());
+    EXPECT_EQ(KRVBrokenNetworkLog::Instance()->Count(), 0u);
+    Deliver();
+    EXPECT_EQ(Posts().size(), 1u);
 }
 
 TEST_F(TrackingOfflineTest, TheStoreKeepsTheNewest3000Entries) {
