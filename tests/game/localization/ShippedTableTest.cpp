@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -13,6 +14,7 @@
 #include "core/LocalizationHook.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Font.h"
+#include "engine/util/JsonUtil.h"
 #include "level/ELevelMode.h"
 #include "localization/LocalizationSetting.h"
 #include "localization/SettingAsset.h"
@@ -152,6 +154,46 @@ TEST_F(ShippedTableTest, TheShippedLanguageIsOneTheGameKnows) {
     const std::string name = SettingAsset::LanguageName(SettingAsset::CurrentLanguage());
     EXPECT_TRUE(name == "Chinese" || name == "English") << name;
     EXPECT_EQ(log.Messages(engine::LogType::Error), std::vector<std::string>{});
+}
+
+// A window's words come from the table, so that the Chinese edition never shows an English label:
+// every text of a shipped window that holds a word is tied to a table entry. Left out: the game's
+// name and the developer's frame counter.
+TEST_F(ShippedTableTest, EveryWordOfAShippedWindowComesFromTheTable) {
+    const std::set<std::string> untranslated{"Label_Title", "Root_FPS"};
+    const std::regex word("[A-Za-z]{2,}");
+    std::vector<std::string> found;
+    const auto member = [](const engine::Json& o, const char* key) -> std::string {
+        return o.is_object() && o.contains(key) && o[key].is_string() ? o[key].get<std::string>() : "";
+    };
+    const auto list = [](const engine::Json& o, const char* key) {
+        return o.is_object() && o.contains(key) && o[key].is_array() ? o[key] : engine::Json::array();
+    };
+    std::function<void(const engine::Json&, const std::string&)> walk = [&](const engine::Json& o,
+                                                                            const std::string& file) {
+        std::string text;
+        bool hasText = false, tied = false;
+        for (const engine::Json& c : list(o, "components")) {
+            if (member(c, "type") == "Text") {
+                hasText = true;
+                text = member(c, "text");
+            }
+            if (member(c, "type") == "LocalizationText" && c.contains("m_Localization")) tied = true;
+        }
+        const std::string name = member(o, "name");
+        if (hasText && !tied && !untranslated.count(name) && std::regex_search(text, word))
+            found.push_back(file + ": " + name + " \"" + text + "\"");
+        for (const engine::Json& child : list(o, "children")) walk(child, file);
+    };
+    for (const auto& entry : std::filesystem::directory_iterator(kAssets / "UI")) {
+        const std::string file = entry.path().filename().string();
+        if (!file.ends_with(".prefab.json")) continue;
+        engine::Json window;
+        std::string error;
+        ASSERT_TRUE(engine::JsonUtil::ParseFile(entry.path(), window, error)) << error;
+        walk(window, file);
+    }
+    EXPECT_EQ(found, std::vector<std::string>{});
 }
 
 }  // namespace
