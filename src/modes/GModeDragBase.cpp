@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LoadContext.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
@@ -51,7 +52,13 @@ bool UnderUi(const engine::Camera& cam, engine::EventSystem& events, engine::Vec
 
 RV_REGISTER_TYPE(GModeDragBase)
 
-void GModeDragBase::Describe(engine::TypeBuilder<GModeDragBase>& /*b*/) {}
+void GModeDragBase::Describe(engine::TypeBuilder<GModeDragBase>& b) {
+    b.Check(&GModeDragBase::CheckSetup);
+}
+
+void GModeDragBase::CheckSetup(engine::LoadContext& ctx) const {
+    for (const std::string& problem : SetupProblems()) ctx.Error(problem);
+}
 
 void GModeDragBase::Awake() {
     GModeBase::Awake();

@@ -8,6 +8,10 @@
 #include "modes/GModeBase.h"
 #include "modes/PointerGrab.h"
 
+namespace engine {
+class LoadContext;
+}
+
 namespace rv {
 
 // Base of the modes in which one finger drags the mode's own object. It owns the gesture: begin-drag
@@ -17,7 +21,8 @@ namespace rv {
 //
 // When created it records the start position (`defaultPos`: where gliding modes send the object home
 // and what locked axes keep), logs each problem of SetupProblems, and switches the mode off when
-// StartsDisabled says so. No serialized fields of its own.
+// StartsDisabled says so. The asset validator reports the same problems without waking the mode. No
+// serialized fields of its own.
 class GModeDragBase : public GModeBase,
                       public engine::IBeginDragHandler,
                       public engine::IDragHandler,
@@ -38,6 +43,8 @@ public:
     // What the authored setup lacks for the mode to work, one sentence each. The base's: the object
     // has no collider on it or below it, so that pointer events never reach it.
     virtual std::vector<std::string> SetupProblems() const;
+    /// Reports each setup problem as an error of a loaded mode (the validator's check).
+    void CheckSetup(engine::LoadContext& ctx) const;
 
     // Where the object goes when a drag would take it to `p`: never farther out of reach than it is
     // now. Its pivot stays inside the main camera's view, at least kReachMargin pixels from each edge

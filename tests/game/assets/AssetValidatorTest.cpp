@@ -137,6 +137,11 @@ TEST(AssetValidatorTest, EachKindOfFaultIsReportedWithItsFile) {
          "Scenes/L1.scene.json: object 'Door' component 'GModeMultiTouchUnit': has no SpriteRenderer to show "
          "the "
          "press"},
+        {"a drag mode's setup", "Scenes/L1.scene.json",
+         replaced(scene, R"("orthographicSize": 6.4})",
+                  R"("orthographicSize": 6.4}, {"type": "GModeDragMove", "m_TargetPosition": [{"key": "in"}]})"),
+         "Scenes/L1.scene.json: object 'Main Camera' component 'GModeDragMove': no collider on the object or "
+         "below it: it can never be dragged"},
         {"an engine component's own check", "Scenes/L1.scene.json",
          replaced(scene, R"({"type": "BoxCollider2D"},)",
                   R"({"type": "BoxCollider2D"}, {"type": "ParticleSystem", "maxParticles": -5},)"),
