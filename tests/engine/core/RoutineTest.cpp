@@ -74,7 +74,7 @@ Routine Ticker() {
 std::vector<std::string> FramedHooks(const EngineHarness& h) {
     std::vector<std::string> out;
     for (const auto& j : h.TraceEvents("hook")) {
-        out.push_back("f" + std::to_string(j["frame"].get<int>()) + " " + j["who"].get<std::string>() + "." +
+        out.push_back('f' + std::to_string(j["frame"].get<int>()) + " " + j["who"].get<std::string>() + "." +
                       j["hook"].get<std::string>());
     }
     return out;
@@ -120,8 +120,8 @@ TEST_P(RoutineWaits, ResumeAtTheirPointOfTheFrame) {
     auto resumed =
         std::find_if(log.begin(), log.end(), [](const std::string& s) { return s.ends_with("R.resumed"); });
     ASSERT_NE(resumed, log.end()) << "never resumed";
-    EXPECT_EQ(*resumed, "f" + std::to_string(c.frame) + " R.resumed");
-    EXPECT_EQ(*(resumed - 1), "f" + std::to_string(c.frame) + " " + c.after);
+    EXPECT_EQ(*resumed, 'f' + std::to_string(c.frame) + " R.resumed");
+    EXPECT_EQ(*(resumed - 1), 'f' + std::to_string(c.frame) + " " + c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
