@@ -38,7 +38,7 @@ void BM_AnimationFrame(benchmark::State& state) {
     Engine e(Headless());
     auto clip = BusyClip();
     for (int i = 0; i < state.range(0); ++i) {
-        Object* o = e.world().CreateObject("A" + std::to_string(i));
+        Object* o = e.world().CreateObject('A' + std::to_string(i));
         e.world().CreateObject("Child", &o->transform());
         auto* anim = o->AddComponent<Animation>();
         anim->AddClip(clip);
@@ -59,7 +59,7 @@ void BM_AnimatorFrame(benchmark::State& state) {
     controller->AddTransition({"A", "B", {}, true, 0.5f, 0.25f});
     controller->AddTransition({"B", "A", {}, true, 0.5f, 0.25f});
     for (int i = 0; i < state.range(0); ++i) {
-        Object* o = e.world().CreateObject("A" + std::to_string(i));
+        Object* o = e.world().CreateObject('A' + std::to_string(i));
         e.world().CreateObject("Child", &o->transform());
         o->AddComponent<Animator>()->controller = controller;
     }

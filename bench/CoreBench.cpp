@@ -51,7 +51,7 @@ void BM_FrameIdleComponentsAndRoutines(benchmark::State& state) {
         Engine e({dir, dir, true, 60});
         World& w = e.world();
         std::vector<BenchIdle*> comps;
-        for (int i = 0; i < 10000; ++i) comps.push_back(w.CreateObject("o" + std::to_string(i))->AddComponent<BenchIdle>());
+        for (int i = 0; i < 10000; ++i) comps.push_back(w.CreateObject('o' + std::to_string(i))->AddComponent<BenchIdle>());
         for (int i = 0; i < 1000; ++i) comps[static_cast<std::size_t>(i)]->StartCoroutine(Spin());
         e.Step();
         for (auto _ : state) e.Step();

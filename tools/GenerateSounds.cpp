@@ -507,9 +507,11 @@ void StartLoopAt(std::vector<double>& s, double start) {
     const std::size_t size = s.size();
     const std::size_t window = kRate / 20;
     if (size < 2 * window) return;
-    // Sums of squares over the loop read twice, so that windows may cross its end.
-    std::vector<double> sums(2 * size + 1, 0.0);
-    for (std::size_t i = 0; i < 2 * size; ++i) sums[i + 1] = sums[i] + s[i % size] * s[i % size];
+    // Sums of squares over the loop read twice and one window more, so that every window looked at
+    // (starting anywhere up to the end of the second pass) may cross the loop's end.
+    const std::size_t span = 2 * size + window;
+    std::vector<double> sums(span + 1, 0.0);
+    for (std::size_t i = 0; i < span; ++i) sums[i + 1] = sums[i] + s[i % size] * s[i % size];
     const auto levelDb = [&](std::size_t from) {
         const double mean = (sums[from + window] - sums[from]) / static_cast<double>(window);
         return 10.0 * std::log10(std::max(mean, 1e-7));  // -70 dB: silence

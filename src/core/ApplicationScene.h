@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/GameData.h"
+#include "core/GameModeType.h"
 #include "platform/ZephApplication.h"
 
 namespace engine {
@@ -25,10 +27,11 @@ public:
     // Re-queries of the consent status after the first, and the wait after each.
     static constexpr int kConsentRetries = 6;
     static constexpr float kConsentPollSeconds = 0.5f;
-    // A/B configuration versions: 1060 plus the game mode's number.
-    static constexpr int kVersionDefault = 1060;
-    static constexpr int kVersionB = 1061;
-    static constexpr int kVersionC = 1062;
+    // A/B configuration versions: the A/B version number (1060) plus the game mode's number.
+    static constexpr int kVersionDefault =
+        GameData::DEFAULT_AB_VERSION() + static_cast<int>(GameModeType::Mode_Default);
+    static constexpr int kVersionB = GameData::DEFAULT_AB_VERSION() + static_cast<int>(GameModeType::Mode_B);
+    static constexpr int kVersionC = GameData::DEFAULT_AB_VERSION() + static_cast<int>(GameModeType::Mode_C);
     static constexpr const char* kNotifyNextDay = "notify:nextday";
     static constexpr const char* kNotifyThirdDay = "notify:thirdday";
     static constexpr const char* kNotifyFourthDay = "notify:fourthday";

@@ -1,7 +1,6 @@
 #include "core/GameData.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cstdint>
 
@@ -111,17 +110,6 @@ GameModeType SplitByDevice() {
 }
 
 }  // namespace
-
-int GameData::DEFAULT_AB_VERSION() {
-    std::string digits;
-    for (const char* c = kABVersion; *c; ++c) {
-        if (*c != '.') digits.push_back(*c);
-    }
-    while (digits.size() < 4) digits.push_back('0');
-    int v = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), v);
-    return v;
-}
 
 GameData::CurrencyEvent& GameData::OnCoinUpdate() {
     static CurrencyEvent event;

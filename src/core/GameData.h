@@ -22,9 +22,21 @@ public:
     // The key of the level statistics' JSON text.
     static constexpr const char* kLevelDataKey = "LevelData";
 
-    // The A/B feature version stored at first run, and the number made from it (1060).
+    // The A/B feature version stored at first run, and the number made from it (1060): its digits
+    // without the dots, right-padded with 0 to four. Its own value, not the application's version: a
+    // player whose stored version differs counts as an old user.
     static constexpr const char* kABVersion = "1.0.6";
-    static int DEFAULT_AB_VERSION();
+    static constexpr int DEFAULT_AB_VERSION() {
+        int value = 0;
+        int digits = 0;
+        for (const char* c = kABVersion; *c; ++c) {
+            if (*c == '.') continue;
+            value = value * 10 + (*c - '0');
+            ++digits;
+        }
+        for (; digits < 4; ++digits) value *= 10;
+        return value;
+    }
 
     // Currencies. No lower bound: buyers compare the balance with the price first.
     static void SetCoin(int num, std::optional<engine::Vector3> startPos = std::nullopt, bool isAdd = true);

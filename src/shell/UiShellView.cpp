@@ -90,7 +90,7 @@ void UiShellOverlay::Build() {
     auto* face = closeBox->gameObject().AddComponent<engine::Image>();
     face->color = engine::Color(0.3f, 0.3f, 0.35f, 1);
     auto* button = closeBox->gameObject().AddComponent<engine::Button>();
-    MakeLabel(closeBox->gameObject(), "Label", 56)->text = "X";
+    MakeLabel(closeBox->gameObject(), "Label", 56)->text = 'X';
     engine::Ref<UiShellOverlay> self(this);
     button->onClick.Connect([self] {
         if (UiShellOverlay* o = self.get()) o->CloseAdvert(false);

@@ -4,6 +4,8 @@
 #include <ctime>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "core/DeploySettings.h"
 #include "engine/core/Application.h"
 #include "engine/util/JsonUtil.h"
@@ -113,13 +115,9 @@ std::string ExceptionHandlerData::LocalTimeText(GameClock::TimePoint now, std::c
     const auto day = floor<days>(local);
     const year_month_day ymd{day};
     const hh_mm_ss<seconds> time{local - day};
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02lld:%02lld:%02lld", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<long long>(time.hours().count()),
-                  static_cast<long long>(time.minutes().count()),
-                  static_cast<long long>(time.seconds().count()));
-    return buf;
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", static_cast<int>(ymd.year()),
+                       static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                       time.hours().count(), time.minutes().count(), time.seconds().count());
 }
 
 std::string ExceptionHandlerData::VersionDigits(std::string_view version) {

@@ -32,6 +32,7 @@
 #include "level/LevelSetting.h"
 #include "platform/ZephUtils.h"
 #include "telemetry/AbTest.h"
+#include "telemetry/ExceptionHandlerData.h"
 #include "telemetry/KRVBrokenNetworkLog.h"
 #include "telemetry/KorvathDeviceInfo.h"
 #include "telemetry/KorvathText.h"
@@ -444,10 +445,7 @@ int KorvathHelper::KorvathHelperLevel(const std::string& action) {
 
 std::string KorvathHelper::GetConfVersion() {
     if (GameData::GetUserABTest()) return GameData::Version_ABTest();
-    std::string version = APP_VERSION;
-    std::erase(version, '.');
-    while (version.size() < 4) version += '0';
-    return version;
+    return ExceptionHandlerData::VersionDigits(APP_VERSION);
 }
 
 // ---- requests ----

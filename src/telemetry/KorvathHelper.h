@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/GameClock.h"
+#include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -39,7 +40,8 @@ public:
     static constexpr const char* kObjectName = "__Korvath__Helper__";
     static constexpr const char* kTrackPath = "/v1/track/";
     static constexpr const char* kInstallPath = "/installs.do/korva/";
-    static constexpr const char* APP_VERSION = "1.0.6";
+    // The application's version (the build's project version).
+    static inline const std::string APP_VERSION = engine::Application::version();
     static constexpr double SEND_GAP_TIME = 2.0;  // seconds a batch collects
     static constexpr int RESEND_NUM = 2;          // attempts per request
     static constexpr double TIME_OUT = 40.0;      // seconds per attempt

@@ -87,7 +87,8 @@ std::shared_ptr<skeleton::TrackEntry> PlayAction(skeleton::SkeletonAnimation& fi
 
 engine::Routine BackToIdle(engine::Ref<skeleton::SkeletonAnimation> figure,
                            std::shared_ptr<skeleton::TrackEntry> action) {
-    co_await engine::WaitUntil([figure, action] { return !figure || action->IsComplete(); });
+    // By reference: the parameters live in this routine's frame (see engine/core/Routine.h).
+    co_await engine::WaitUntil([&figure, &action] { return !figure || action->IsComplete(); });
     skeleton::AnimationState* state = figure ? figure->state() : nullptr;
     // Another animation set meanwhile stays.
     if (state && state->GetCurrent(0) == action) state->SetAnimation(0, kIdleAnimation, true);

@@ -60,8 +60,11 @@ void ClipBinding::Resolve() {
                 continue;
             }
             if (!HasAnimatable(*target, *ch.componentType, b.property)) {
-                Warn(*clip_, "'" + target->Path() + "' has no " + b.component + " with property '" +
-                                 b.property + "'");
+                // Named: a literal put in front of a temporary string (an insert at 0) trips
+                // GCC 12's -Wrestrict at -O3.
+                const std::string targetPath = target->Path();
+                Warn(*clip_,
+                     "'" + targetPath + "' has no " + b.component + " with property '" + b.property + "'");
             }
         }
         ch.target = target;

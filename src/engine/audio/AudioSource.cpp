@@ -101,10 +101,17 @@ bool AudioSource::isPaused() const {
 float AudioSource::time() const {
     const AudioModule* m = Module(false);
     if (!m || !clip || (!m->IsPlaying(voice_) && !m->IsPaused(voice_))) return 0.0f;
-    const double played = m->PlayedSeconds(voice_);
-    const double len = clip->length();
-    if (len <= 0.0) return 0.0f;
-    return static_cast<float>(loop ? std::fmod(played, len) : std::min(played, len));
+    return PositionInClip(m->PlayedSeconds(voice_), clip->length(), loop);
+}
+
+float AudioSource::PositionInClip(double playedSeconds, float length, bool loop) {
+    if (!(length > 0.0f) || !(playedSeconds > 0.0)) return 0.0f;
+    const double len = length;
+    const double within = loop ? std::fmod(playedSeconds, len) : std::min(playedSeconds, len);
+    // Just short of a wrap (or of the end) the position rounds to the length itself in float.
+    const auto position = static_cast<float>(within);
+    if (position < length) return position;
+    return loop ? 0.0f : std::nextafter(length, 0.0f);
 }
 
 void AudioSource::Silence() {

@@ -40,6 +40,9 @@ public:
     bool isWaiting() const { return delay_ >= 0.0; }
     // Seconds into the clip (within the clip for a loop); 0 when nothing plays.
     float time() const;
+    /// The position in [0, length) of a clip of `length` seconds after `playedSeconds` of its samples
+    /// (a loop comes round to 0; a clip played out stays just below its end); 0 for an empty clip.
+    static float PositionInClip(double playedSeconds, float length, bool loop);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -80,16 +80,10 @@ void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
     detail::SetWait(h, std::move(w));
 }
 
-void WaitUntil::await_suspend(Routine::Handle h) const {
+void ConditionWait::Awaiter::await_suspend(Routine::Handle h) const {
     RoutineWait w{RoutineWait::Kind::Until};
     w.condition = condition;
-    detail::SetWait(h, std::move(w));
-}
-
-void WaitWhile::await_suspend(Routine::Handle h) const {
-    RoutineWait w{RoutineWait::Kind::Until};
-    w.condition = [c = condition] { return !c(); };
-    detail::SetWait(h, std::move(w));
+    detail::SetWait(h, w);
 }
 
 }  // namespace engine

@@ -98,7 +98,7 @@ void RoutineScheduler::ResumeAfterUpdate() {
             case RoutineWait::Kind::NextFrame: return true;
             case RoutineWait::Kind::Seconds: return t.frameTime >= w.until - 1e-9;
             case RoutineWait::Kind::RealSeconds: return t.realtimeSinceStartup >= w.until - 1e-9;
-            case RoutineWait::Kind::Until: return !w.condition || w.condition();
+            case RoutineWait::Kind::Until: return w.condition();
             case RoutineWait::Kind::Routine: return !IsRunning(w.routine);
             default: return false;
         }

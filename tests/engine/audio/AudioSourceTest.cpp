@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,46 @@ TEST_F(AudioSourceTest, TimeIsThePositionWithinTheClip) {
     once->Play();
     ASSERT_TRUE(WaitUntil([&] { return !once->isPlaying(); }));
     EXPECT_EQ(once->time(), 0.0f) << "nothing plays any more";
+}
+
+// The mixer counts played bytes (44100 Hz, stereo, 16-bit), so a clip's end lands on the double
+// nearest its sample count, which may sit a hair below the clip's float length.
+TEST(AudioSourcePosition, LiesWithinTheClipAtEveryWrap) {
+    constexpr double kBytesPerSecond = 44100.0 * 4;
+    constexpr float kLength = 0.2f;                 // Audio/Beep
+    constexpr double kClipBytes = 0.2 * 44100 * 4;  // its samples as the mixer counts them
+    const float belowEnd = std::nextafter(kLength, 0.0f);
+    struct Case {
+        const char* name;
+        double played;
+        float length;
+        bool loop;
+        float expected;
+    };
+    const Case cases[] = {
+        {"loop, not started", 0.0, kLength, true, 0.0f},
+        {"loop, one frame short of the wrap", (kClipBytes - 4) / kBytesPerSecond, kLength, true,
+         static_cast<float>((kClipBytes - 4) / kBytesPerSecond)},
+        {"loop, at the first wrap", kClipBytes / kBytesPerSecond, kLength, true, 0.0f},
+        {"loop, at the second wrap", 2 * kClipBytes / kBytesPerSecond, kLength, true, 0.0f},
+        {"loop, at the third wrap", 3 * kClipBytes / kBytesPerSecond, kLength, true, belowEnd},
+        {"loop, exactly one float length", static_cast<double>(kLength), kLength, true, 0.0f},
+        {"loop, exactly three float lengths", 3 * static_cast<double>(kLength), kLength, true, 0.0f},
+        {"once, halfway", 0.1, kLength, false, 0.1f},
+        {"once, played out", kClipBytes / kBytesPerSecond, kLength, false, belowEnd},
+        {"once, past its end", 1.0, kLength, false, belowEnd},
+        {"empty clip", 0.5, 0.0f, true, 0.0f},
+        {"nothing played yet", -0.01, kLength, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float t = AudioSource::PositionInClip(c.played, c.length, c.loop);
+        EXPECT_EQ(t, c.expected);
+        EXPECT_GE(t, 0.0f);
+        if (c.length > 0.0f) {
+            EXPECT_LT(t, c.length);
+        }
+    }
 }
 
 TEST_F(AudioSourceTest, AStoredSourcePlaysOnAwake) {

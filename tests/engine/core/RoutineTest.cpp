@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Routine.h"
@@ -29,6 +30,19 @@ template <class Wait>
 Routine MarkAround(Wait wait) {
     Mark("begin");
     co_await wait;
+    Mark("resumed");
+}
+
+// A condition wait refers to its callable, so these keep it in their frames.
+Routine MarkAroundUntil(std::function<bool()> condition) {
+    Mark("begin");
+    co_await engine::WaitUntil(condition);
+    Mark("resumed");
+}
+
+Routine MarkAroundWhile(std::function<bool()> condition) {
+    Mark("begin");
+    co_await engine::WaitWhile(condition);
     Mark("resumed");
 }
 
@@ -60,7 +74,7 @@ Routine Ticker() {
 std::vector<std::string> FramedHooks(const EngineHarness& h) {
     std::vector<std::string> out;
     for (const auto& j : h.TraceEvents("hook")) {
-        out.push_back("f" + std::to_string(j["frame"].get<int>()) + " " + j["who"].get<std::string>() + "." +
+        out.push_back('f' + std::to_string(j["frame"].get<int>()) + " " + j["who"].get<std::string>() + "." +
                       j["hook"].get<std::string>());
     }
     return out;
@@ -106,8 +120,8 @@ TEST_P(RoutineWaits, ResumeAtTheirPointOfTheFrame) {
     auto resumed =
         std::find_if(log.begin(), log.end(), [](const std::string& s) { return s.ends_with("R.resumed"); });
     ASSERT_NE(resumed, log.end()) << "never resumed";
-    EXPECT_EQ(*resumed, "f" + std::to_string(c.frame) + " R.resumed");
-    EXPECT_EQ(*(resumed - 1), "f" + std::to_string(c.frame) + " " + c.after);
+    EXPECT_EQ(*resumed, 'f' + std::to_string(c.frame) + " R.resumed");
+    EXPECT_EQ(*(resumed - 1), 'f' + std::to_string(c.frame) + " " + c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,10 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "A.Update"},
         WaitCase{"ZeroSeconds", [](Probe&) { return MarkAround(engine::WaitForSeconds(0.0f)); }, 2,
                  "A.Update"},
-        WaitCase{"UntilAlreadyTrue",
-                 [](Probe&) { return MarkAround(engine::WaitUntil([] { return true; })); }, 2, "A.Update"},
-        WaitCase{"WhileAlreadyFalse",
-                 [](Probe&) { return MarkAround(engine::WaitWhile([] { return false; })); }, 2, "A.Update"},
+        WaitCase{"UntilAlreadyTrue", [](Probe&) { return MarkAroundUntil([] { return true; }); }, 2,
+                 "A.Update"},
+        WaitCase{"WhileAlreadyFalse", [](Probe&) { return MarkAroundWhile([] { return false; }); }, 2,
+                 "A.Update"},
         WaitCase{"NestedRoutine", [](Probe&) { return Nested(); }, 3, "R.child done"},
         WaitCase{"OtherRoutineHandle",
                  [](Probe& p) { return AwaitHandle(p.StartCoroutine(Frames(2, "other"))); }, 3,
@@ -138,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Routines, WaitUntilResumesInTheFrameWhoseUpdateMakesItTrue) {
     int updates = 0;
     Probe* a = Make("A")->AddComponent<Probe>("A", Probe::Hooks{.update = [&updates](Probe&) { ++updates; }});
-    a->StartCoroutine(MarkAround(engine::WaitUntil([&updates] { return updates >= 3; })));
+    a->StartCoroutine(MarkAroundUntil([&updates] { return updates >= 3; }));
     h.Step(4);
     std::vector<std::string> log = FramedHooks(h);
     auto resumed = std::find(log.begin(), log.end(), "f3 R.resumed");
@@ -333,6 +347,96 @@ INSTANTIATE_TEST_SUITE_P(
                       SelfStopCase{"StopAllInChildThatThenEnds", kStopAll, true, false},
                       SelfStopCase{"DeactivateInChildThatThenEnds", kDeactivate, true, false}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// Waits whose condition holds a share of `state`; none of them ever resumes.
+Routine UntilNever(std::shared_ptr<int> state) {
+    auto ready = [state] { return *state < 0; };
+    co_await engine::WaitUntil(ready);
+    Mark("never");
+}
+
+Routine WhileAlways(std::shared_ptr<int> state) {
+    auto busy = [state] { return *state >= 0; };
+    co_await engine::WaitWhile(busy);
+    Mark("never");
+}
+
+Routine UntilNeverByReference(std::shared_ptr<int> state) {
+    co_await engine::WaitUntil([&state] { return *state < 0; });
+    Mark("never");
+}
+
+Routine UntilNeverAsFunction(std::shared_ptr<int> state) {
+    std::function<bool()> ready = [state] { return *state < 0; };
+    co_await engine::WaitUntil(ready);
+    Mark("never");
+}
+
+Routine ChildWaitsUntilNever(std::shared_ptr<int> state) {
+    co_await UntilNever(std::move(state));
+    Mark("parent never");
+}
+
+// A callable with captures to destroy is refused when made inside the co_await expression (GCC 12
+// destroys such captures twice); named, it is taken. The waits own nothing.
+using OwningCondition = decltype([state = std::shared_ptr<int>()] { return state != nullptr; });
+static_assert(!std::is_constructible_v<engine::WaitUntil, OwningCondition>);
+static_assert(!std::is_constructible_v<engine::WaitWhile, OwningCondition>);
+static_assert(std::is_constructible_v<engine::WaitUntil, OwningCondition&>);
+static_assert(std::is_constructible_v<engine::WaitWhile, const OwningCondition&>);
+static_assert(!std::is_copy_constructible_v<engine::WaitUntil>, "a wait is awaited where it is made");
+template <class... T>
+constexpr bool kTriviallyDestructible = (std::is_trivially_destructible_v<T> && ...);
+static_assert(kTriviallyDestructible<engine::WaitUntil, engine::WaitWhile, engine::ConditionWait::Awaiter,
+                                     engine::NextFrame, engine::WaitForSeconds, engine::WaitForSecondsRealtime,
+                                     engine::WaitForEndOfFrame, engine::WaitForFixedUpdate, RoutineHandle,
+                                     RoutineHandle::Awaiter, Routine::NestedAwaiter, Routine::FinalAwaiter>);
+static_assert(std::is_trivially_copyable_v<engine::RoutineWait>);
+
+struct SuspendedCase {
+    const char* name;
+    Routine (*make)(std::shared_ptr<int>);
+};
+
+void PrintTo(const SuspendedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SuspendedRoutines : public Routines, public ::testing::WithParamInterface<SuspendedCase> {};
+
+// The frame of a routine suspended on a wait is destroyed with its owner: what the wait holds is freed
+// exactly once (the shared state is back to one owner) and nothing touches freed memory (run under the
+// address sanitizer too).
+TEST_P(SuspendedRoutines, AreDestroyedCleanlyWithTheirOwner) {
+    for (const bool immediately : {false, true}) {
+        SCOPED_TRACE(immediately ? "destroyed immediately" : "destroyed at the end of the frame");
+        auto state = std::make_shared<int>(0);
+        Object* o = Make("A");
+        Probe* p = o->AddComponent<Probe>("A");
+        RoutineHandle r = p->StartCoroutine(GetParam().make(state));
+        h.Step(2);
+        EXPECT_TRUE(r.IsRunning());
+        EXPECT_GT(state.use_count(), 1) << "the waiting routine shares the state";
+        if (immediately) {
+            world.DestroyImmediate(o);
+        } else {
+            world.Destroy(o);
+        }
+        h.Step();
+        EXPECT_FALSE(r.IsRunning());
+        EXPECT_EQ(state.use_count(), 1);
+        EXPECT_EQ(Count("R.never"), 0);
+        EXPECT_EQ(Count("R.parent never"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, SuspendedRoutines,
+                         ::testing::Values(SuspendedCase{"WaitUntil", UntilNever},
+                                           SuspendedCase{"WaitWhile", WhileAlways},
+                                           SuspendedCase{"WaitUntilByReference", UntilNeverByReference},
+                                           SuspendedCase{"WaitUntilFunction", UntilNeverAsFunction},
+                                           SuspendedCase{"NestedWaitUntil", ChildWaitsUntilNever}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 Routine ThrowAfterAFrame() {
     co_await engine::NextFrame();

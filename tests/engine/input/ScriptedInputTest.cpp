@@ -140,7 +140,7 @@ Log FramesSince(const EngineHarness& h, std::uint64_t loadFrame) {
     for (const auto& j : h.TraceEvents("hook")) {
         const auto frame = j["frame"].get<std::uint64_t>();
         if (frame <= loadFrame) continue;
-        out.push_back("k" + std::to_string(frame - loadFrame) + " " + j["who"].get<std::string>() + "." +
+        out.push_back('k' + std::to_string(frame - loadFrame) + " " + j["who"].get<std::string>() + "." +
                       j["hook"].get<std::string>());
     }
     return out;

@@ -31,7 +31,7 @@ Log Sequence(EngineHarness& h) {
         if (j["ev"] == "hook") {
             out.push_back(j["who"].get<std::string>() + "." + j["hook"].get<std::string>());
         } else {
-            out.push_back("#" + j["ev"].get<std::string>() + " " + j.value("scene", ""));
+            out.push_back('#' + j["ev"].get<std::string>() + " " + j.value("scene", ""));
         }
     }
     h.ClearTrace();

@@ -25,13 +25,13 @@ using engine::PrefType;
 
 // What the writer stores at step n; the parent checks against the same formulas.
 std::string IntKey(std::int64_t n) {
-    return "k" + std::to_string(n);
+    return 'k' + std::to_string(n);
 }
 std::string FloatKey(std::int64_t n) {
-    return "f" + std::to_string(n);
+    return 'f' + std::to_string(n);
 }
 std::string StringKey(std::int64_t n) {
-    return "s" + std::to_string(n);
+    return 's' + std::to_string(n);
 }
 float FloatAt(std::int64_t n) {
     return static_cast<float>(n) / 7.0f;

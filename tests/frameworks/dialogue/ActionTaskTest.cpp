@@ -32,7 +32,7 @@ protected:
     Strings TimedHooks(int start) const {
         Strings out;
         for (const auto& j : h.TraceEvents("hook")) {
-            out.push_back("+" + std::to_string(j["frame"].get<int>() - start) + " " +
+            out.push_back('+' + std::to_string(j["frame"].get<int>() - start) + " " +
                           j["who"].get<std::string>() + "." + j["hook"].get<std::string>());
         }
         return out;
@@ -62,7 +62,7 @@ TEST_F(Actions, ATaskEndingAfterHalfASecondOfGameTimeContinuesTheGraph) {
 
 TEST_F(Actions, ATaskIsUpdatedFromTheFrameAfterItStartedWithItsElapsedTime) {
     const int start = frame();
-    ASSERT_TRUE(RunAction("[" + Probe("p", 0.05) + "]"));
+    ASSERT_TRUE(RunAction('[' + Probe("p", 0.05) + "]"));
     h.Step(4);
     EXPECT_EQ(TimedHooks(start),
               (Strings{"+0 p.execute Host", "+1 p.update 0.0167", "+2 p.update 0.0333", "+3 p.update 0.0500",
@@ -139,7 +139,7 @@ TEST_F(Actions, ATaskStartedEarlierInAFrameIsFirstUpdatedInTheNextFrame) {
 
 TEST_F(Actions, TasksThatEndAtOnceContinueTheGraphInTheSameFrame) {
     const int start = frame();
-    ASSERT_TRUE(RunAction("[" + Probe("a", 0) + ", " + Probe("b", 0) + "]"));
+    ASSERT_TRUE(RunAction('[' + Probe("a", 0) + ", " + Probe("b", 0) + "]"));
     EXPECT_EQ(TimedHooks(start), (Strings{"+0 a.execute Host", "+0 a.stop", "+0 b.execute Host", "+0 b.stop",
                                           "+0 next.execute"}));
 }
@@ -160,7 +160,7 @@ class RunModes : public Actions, public ::testing::WithParamInterface<Timing> {}
 TEST_P(RunModes, SequenceRunsOneAfterAnotherParallelAllTogether) {
     const Timing& c = GetParam();
     const int start = frame();
-    ASSERT_TRUE(RunAction("[" + Probe("a", 0.2) + ", " + Probe("b", 0.3) + "]", c.parallel));
+    ASSERT_TRUE(RunAction('[' + Probe("a", 0.2) + ", " + Probe("b", 0.3) + "]", c.parallel));
     h.Step(40);
     EXPECT_EQ(FrameOf("dialogue_continue", "act"), start + c.framesToEnd);
     int bStart = -1;
@@ -184,7 +184,7 @@ class Failure : public Actions, public ::testing::WithParamInterface<FailureCase
 
 TEST_P(Failure, AFailedTaskEndsTheRunAndContinuesThroughOutputOne) {
     const FailureCase& c = GetParam();
-    ASSERT_TRUE(RunAction("[" + Probe("a", 0.05, false) + ", " + Probe("b", -1) + "]", c.parallel,
+    ASSERT_TRUE(RunAction('[' + Probe("a", 0.05, false) + ", " + Probe("b", -1) + "]", c.parallel,
                           c.withFailureOutput));
     h.Step(5);
     EXPECT_EQ(Events(), c.events);
@@ -218,7 +218,7 @@ class Stopping : public Actions, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(Stopping, StopsTheRunningTasksAndUpdatesThemNoMore) {
     const bool parallel = GetParam();
-    ASSERT_TRUE(RunAction("[" + Probe("a", -1) + ", " + Probe("b", -1) + "]", parallel));
+    ASSERT_TRUE(RunAction('[' + Probe("a", -1) + ", " + Probe("b", -1) + "]", parallel));
     h.Step(2);
     tree->StopDialogue();
     const Strings atStop = h.Hooks();

@@ -97,7 +97,7 @@ TEST_F(PackagesTest, FillsEveryMemberFromTheDeviceTheDeploymentAndTheClock) {
 
     // In the experiment, its group's version.
     AbTest::IsOpenABTest = true;
-    AbTest::confVersion = "3";
+    AbTest::confVersion = '3';
     EXPECT_EQ(ExceptionHandlerData::Packages(engine::LogType::Exception, "", "").confVersion, "3");
 }
 

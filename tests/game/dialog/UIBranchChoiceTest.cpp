@@ -288,7 +288,7 @@ TEST_F(UIBranchChoiceTest, ThreePicturesGiveThreeButtonsAndPressingTheSecondRepo
 
 TEST_F(UIBranchChoiceTest, ARowTooWideForTheBubbleIsShrunkToFitIt) {
     std::vector<std::shared_ptr<engine::Sprite>> icons;
-    for (int i = 0; i < 5; ++i) icons.push_back(Picture("P" + std::to_string(i), 100, 100));
+    for (int i = 0; i < 5; ++i) icons.push_back(Picture('P' + std::to_string(i), 100, 100));
     UIBranchChoice::CreatChoice("", true, icons, [](int) {});
     Step(2);
     const engine::Rect bubble = ScreenRect(*Box().Root_DialogChoice);

@@ -16,7 +16,7 @@ class GModeBaseTest : public NodesFixture {
 protected:
     void SetUp() override {
         NodesFixture::SetUp();
-        ASSERT_TRUE(LoadScene("Modes", "[" + ModeObject(1, "M") + R"(, {"id": 2, "name": "Quiet",
+        ASSERT_TRUE(LoadScene("Modes", '[' + ModeObject(1, "M") + R"(, {"id": 2, "name": "Quiet",
             "components": [{"type": "TestMode", "showTips": false}]}])"));
         mode = Get<TestMode>("M");
         ASSERT_NE(mode, nullptr);

@@ -43,7 +43,7 @@ protected:
             objects += R"({"id": )" + std::to_string(1 + i) + R"(, "name": "Stage)" + std::to_string(i) +
                        R"(", "components": [{"type": "DialogueTreeController", "graph": "Graphs/Stage)" +
                        std::to_string(i) + "\"" + (i == 0 ? firstTreeFields : "") + "}]}, ";
-            objects += ModeObject(11 + i, "M" + std::to_string(i)) + ", ";
+            objects += ModeObject(11 + i, 'M' + std::to_string(i)) + ", ";
         }
         objects += R"({"id": 20, "name": "Level", "components": [{"type": "GameManager",
             "Trees": [{"ref": 1}, {"ref": 2}, {"ref": 3}], "HintRoot": {"ref": 21}}],
@@ -73,7 +73,7 @@ protected:
         }
         return out;
     }
-    void Finish(int stage, const std::string& key) { Get<TestMode>("M" + std::to_string(stage))->End(key); }
+    void Finish(int stage, const std::string& key) { Get<TestMode>('M' + std::to_string(stage))->End(key); }
     dialogue::DialogueTreeController* Tree(int i) {
         return Get<dialogue::DialogueTreeController>("Stage" + std::to_string(i));
     }

@@ -42,7 +42,7 @@ protected:
                  Vector3 scale = {1, 1, 1}) {
         WriteGraph("Spin", SpinGraph(parameters));
         const auto v = [](Vector3 p) {
-            return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + "]";
+            return '[' + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + "]";
         };
         tree =
             RunTree("Spin", R"({"id": 2, "name": "Box", "position": )" + v(position) + R"(, "rotation": )" +
@@ -246,7 +246,7 @@ TEST_P(SpinTriggers, FireInOrderAfterTheirAccumulatedDelays) {
     ASSERT_NE(tree, nullptr);
     auto* animator = Get<engine::Animator>("Anim");
     for (std::size_t i = 0; i < c.delays.size(); ++i)
-        animator->AddBehaviour("S" + std::to_string(i), std::make_unique<EnterMark>("S" + std::to_string(i)));
+        animator->AddBehaviour('S' + std::to_string(i), std::make_unique<EnterMark>('S' + std::to_string(i)));
     Step(1);
     const int start = frame();
     tree->StartDialogue();
@@ -261,7 +261,7 @@ TEST_P(SpinTriggers, FireInOrderAfterTheirAccumulatedDelays) {
     }
     EXPECT_EQ(fired, c.frames);
     Strings expected;
-    for (std::size_t i = 0; i < c.frames.size(); ++i) expected.push_back("S" + std::to_string(i));
+    for (std::size_t i = 0; i < c.frames.size(); ++i) expected.push_back('S' + std::to_string(i));
     EXPECT_EQ(entered, expected) << "in order";
     EXPECT_TRUE(AtGate());
     EXPECT_TRUE(Errors().empty());

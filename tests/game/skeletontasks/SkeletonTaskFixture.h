@@ -83,7 +83,7 @@ protected:
             harness->Step();
             if (Showing() != last) {
                 last = Showing();
-                changes.push_back("+" + std::to_string(frame() - start) + " " + last);
+                changes.push_back('+' + std::to_string(frame() - start) + " " + last);
             }
         }
         return changes;

@@ -86,8 +86,10 @@ protected:
     // "hair top shoes hat" as the regions they show.
     static std::string Outfit(skeleton::SkeletonAnimation& figure) {
         std::string out;
-        for (const char* slot : {"hair", "top", "shoes", "hat"})
-            out += (out.empty() ? "" : " ") + Shows(figure, slot);
+        for (const char* slot : {"hair", "top", "shoes", "hat"}) {
+            if (!out.empty()) out += ' ';
+            out += Shows(figure, slot);
+        }
         return out;
     }
 };

@@ -182,7 +182,7 @@ TEST_F(TrackingOfflineTest, TheStoreKeepsTheNewest3000Entries) {
     GoOffline();
     KRVBrokenNetworkLog* store = KRVBrokenNetworkLog::Instance();
     ASSERT_NE(store, nullptr);
-    for (int i = 0; i < 3002; ++i) store->AddNewLog("e" + std::to_string(i));
+    for (int i = 0; i < 3002; ++i) store->AddNewLog('e' + std::to_string(i));
     EXPECT_EQ(store->Count(), 3000u);
     EXPECT_EQ(store->Entries().front(), "e2");
     EXPECT_EQ(store->Entries().back(), "e3001");
