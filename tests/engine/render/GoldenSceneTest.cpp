@@ -1,7 +1,6 @@
 // The showcase scene drawn headless against its committed picture.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "support/EngineHarness.h"
+#include "support/GoldenPicture.h"
 
 namespace {
 
@@ -34,22 +34,7 @@ PixelImage RenderShowcase(const std::function<void(Engine&)>& change = {}) {
 
 TEST(GoldenScene, ShowcaseMatchesItsPicture) {
     PixelImage actual = RenderShowcase();
-    std::string error;
-    if (std::getenv("RV_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(ImageCodec::SavePng(kGolden, actual, error)) << error;
-    }
-    PixelImage expected;
-    ASSERT_TRUE(ImageCodec::Load(kGolden, expected, error)) << error;
-    auto result = ImageComparison::Compare(actual, expected, kTolerance);
-    if (!result.matches) {
-        auto dir = std::filesystem::temp_directory_path();
-        ImageCodec::SavePng(dir / "RenderShowcase.actual.png", actual, error);
-        ImageCodec::SavePng(dir / "RenderShowcase.diff.png",
-                            ImageComparison::Differences(actual, expected, kTolerance), error);
-    }
-    EXPECT_TRUE(result.matches) << result.differing << " pixels differ (" << result.fraction * 100
-                                << "%), largest channel difference " << result.largestDifference
-                                << "; actual and diff written to " << std::filesystem::temp_directory_path();
+    EXPECT_TRUE(testing_support::MatchesGolden(actual, kGolden, kTolerance));
 }
 
 TEST(GoldenScene, ChangedSceneDoesNotMatch) {

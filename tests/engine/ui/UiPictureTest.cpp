@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,6 +23,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIModule.h"
 #include "engine/view/Camera.h"
+#include "support/GoldenPicture.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -142,22 +142,7 @@ TEST(UiWorldShowcase, MatchesItsPicture) {
     testing_support::LogCapture log;
     PixelImage actual = RenderWorldShowcase();
     EXPECT_TRUE(log.Messages(LogType::Error).empty()) << log.Messages(LogType::Error).front();
-    std::string error;
-    if (std::getenv("RV_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(ImageCodec::SavePng(kGolden, actual, error)) << error;
-    }
-    PixelImage expected;
-    ASSERT_TRUE(ImageCodec::Load(kGolden, expected, error)) << error;
-    const auto result = ImageComparison::Compare(actual, expected, kTolerance);
-    if (!result.matches) {
-        const auto dir = std::filesystem::temp_directory_path();
-        ImageCodec::SavePng(dir / "UiWorldShowcase.actual.png", actual, error);
-        ImageCodec::SavePng(dir / "UiWorldShowcase.diff.png",
-                            ImageComparison::Differences(actual, expected, kTolerance), error);
-    }
-    EXPECT_TRUE(result.matches) << result.differing << " pixels differ (" << result.fraction * 100
-                                << "%), largest channel difference " << result.largestDifference
-                                << "; actual and diff written to " << std::filesystem::temp_directory_path();
+    EXPECT_TRUE(testing_support::MatchesGolden(actual, kGolden, kTolerance));
 }
 
 TEST(UiWorldShowcase, ChangedShowcaseDoesNotMatch) {

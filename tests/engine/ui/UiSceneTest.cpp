@@ -2,7 +2,6 @@
 // script that names its widgets.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -18,6 +17,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "support/GoldenPicture.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -41,22 +41,7 @@ TEST(UiScene, ShowcaseMatchesItsPicture) {
     testing_support::LogCapture log;
     PixelImage actual = RenderShowcase();
     EXPECT_TRUE(log.Messages(LogType::Error).empty()) << log.Messages(LogType::Error).front();
-    std::string error;
-    if (std::getenv("RV_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(ImageCodec::SavePng(kGolden, actual, error)) << error;
-    }
-    PixelImage expected;
-    ASSERT_TRUE(ImageCodec::Load(kGolden, expected, error)) << error;
-    const auto result = ImageComparison::Compare(actual, expected, kTolerance);
-    if (!result.matches) {
-        const auto dir = std::filesystem::temp_directory_path();
-        ImageCodec::SavePng(dir / "UiShowcase.actual.png", actual, error);
-        ImageCodec::SavePng(dir / "UiShowcase.diff.png",
-                            ImageComparison::Differences(actual, expected, kTolerance), error);
-    }
-    EXPECT_TRUE(result.matches) << result.differing << " pixels differ (" << result.fraction * 100
-                                << "%), largest channel difference " << result.largestDifference
-                                << "; actual and diff written to " << std::filesystem::temp_directory_path();
+    EXPECT_TRUE(testing_support::MatchesGolden(actual, kGolden, kTolerance));
 }
 
 TEST(UiScene, ChangedShowcaseDoesNotMatch) {

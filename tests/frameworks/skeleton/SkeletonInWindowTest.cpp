@@ -3,7 +3,6 @@
 // pixels and against a committed picture.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,6 +22,7 @@
 #include "engine/view/Camera.h"
 #include "skeleton/AnimationState.h"
 #include "skeleton/SkeletonAnimation.h"
+#include "support/GoldenPicture.h"
 
 namespace skeleton_test {
 namespace {
@@ -129,24 +129,7 @@ TEST_F(FigureInWindow, MatchesItsPicture) {
     content->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, -80});
     h.Step(2);
     engine::PixelImage actual = module->screen().ReadPixels();
-    std::string error;
-    if (std::getenv("RV_UPDATE_GOLDEN")) {
-        std::filesystem::create_directories(kGolden.parent_path());
-        ASSERT_TRUE(engine::ImageCodec::SavePng(kGolden, actual, error)) << error;
-    }
-    engine::PixelImage expected;
-    ASSERT_TRUE(engine::ImageCodec::Load(kGolden, expected, error)) << error;
-    const auto result = engine::ImageComparison::Compare(actual, expected, kTolerance);
-    if (!result.matches) {
-        const auto dir = std::filesystem::temp_directory_path();
-        engine::ImageCodec::SavePng(dir / "FigureInWindow.actual.png", actual, error);
-        engine::ImageCodec::SavePng(dir / "FigureInWindow.diff.png",
-                                    engine::ImageComparison::Differences(actual, expected, kTolerance),
-                                    error);
-    }
-    EXPECT_TRUE(result.matches) << result.differing << " pixels differ, largest channel difference "
-                                << result.largestDifference << "; actual and diff written to "
-                                << std::filesystem::temp_directory_path();
+    EXPECT_TRUE(testing_support::MatchesGolden(actual, kGolden, kTolerance));
 }
 
 }  // namespace
