@@ -26,7 +26,7 @@ bool WriteContext::WriteRef(const Object& obj, const Component* component, Json&
         objectIds.emplace(&obj, id);
         links->outside.emplace_back(id, const_cast<Object*>(&obj));
     } else {
-        Error("'" + obj.Path() + "' is not among the objects written");
+        Error('\'' + obj.Path() + "' is not among the objects written");
         out = nullptr;
         return false;
     }

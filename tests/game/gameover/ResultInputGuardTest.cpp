@@ -23,7 +23,7 @@ protected:
     }
     bool LoadingOpened() const {
         for (const auto& e : harness->TraceEvents("window_open")) {
-            if (e["window"] == "Preloading") return true;
+            if (e.value("window", std::string()) == "Preloading") return true;
         }
         return false;
     }

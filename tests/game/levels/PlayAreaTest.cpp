@@ -18,7 +18,7 @@ protected:
     // The world point (camera of size 6.4 at the origin: 100 pixels a unit) under a HUD part's centre.
     static std::string WorldAt(const HudPart& part) {
         const engine::Vector2 c = part.rect.center();
-        return "[" + std::to_string((c.x - 360.0f) / 100.0f) + ", " + std::to_string((c.y - 640.0f) / 100.0f) +
+        return '[' + std::to_string((c.x - 360.0f) / 100.0f) + ", " + std::to_string((c.y - 640.0f) / 100.0f) +
                ", 0]";
     }
     static const HudPart& Part(const std::vector<HudPart>& hud, const std::string& name) {

@@ -259,7 +259,7 @@ TEST_F(TrackingOfflineTest, TheStoreIsWrittenAtTheEndOfTheFrameAndAtOnceOnPauseA
     Init();
     GoOffline();
     KRVBrokenNetworkLog* store = KRVBrokenNetworkLog::Instance();
-    for (int i = 0; i < 10; ++i) store->AddNewLog("a" + std::to_string(i));
+    for (int i = 0; i < 10; ++i) store->AddNewLog('a' + std::to_string(i));
     EXPECT_FALSE(Stored(KRVBrokenNetworkLog::kStoreKey).has_value());
     EXPECT_TRUE(store->IsDirty());
     harness->Step();
