@@ -22,9 +22,11 @@ namespace {
 
 class UiShellViewTest : public ::testing::Test {
 protected:
+    // Declared first: an advert still showing at the end of a test is cancelled as the view and the
+    // engine go, and its callback records that here.
+    std::vector<bool> results;
     testing_support::EngineHarness h;
     UiShellView view;
-    std::vector<bool> results;
 
     void StartAdvert(double seconds, const std::string& placement = "level_end") {
         view.ShowAdvert(ShellView::AdvertKind::Rewarded, placement, seconds,
