@@ -36,14 +36,8 @@ bool GetString(const Json& v, std::string& out) {
 void SetNull(Json& v) {
     v = nullptr;
 }
-void SetBool(Json& v, bool b) {
-    v = b;
-}
 void SetInt64(Json& v, std::int64_t n) {
     v = n;
-}
-void SetDouble(Json& v, double d) {
-    v = d;
 }
 void SetString(Json& v, const std::string& s) {
     v = s;

@@ -35,9 +35,7 @@ const Json& At(const Json& v, std::size_t i);
 bool GetInt64(const Json& v, std::int64_t& out);
 bool GetString(const Json& v, std::string& out);
 void SetNull(Json& v);
-void SetBool(Json& v, bool b);
 void SetInt64(Json& v, std::int64_t n);
-void SetDouble(Json& v, double d);
 void SetString(Json& v, const std::string& s);
 // Makes `v` an empty list.
 void SetList(Json& v);

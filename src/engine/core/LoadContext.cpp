@@ -51,12 +51,12 @@ bool LoadContext::ResolveRef(const Json& value, RefTarget& out) {
             componentType = c->get<std::string>();
         }
         if (auto n = value.find("index"); n != value.end()) {
-            if (componentType.empty() || !n->is_number_integer() || n->get<std::int64_t>() < 0 ||
-                n->get<std::int64_t>() > 1000000) {
+            int index = 0;
+            if (componentType.empty() || !JsonUtil::ToInt(*n, index) || index < 0 || index > 1000000) {
                 Error("\"index\" is the place of a \"component\" among those of its type: 0, 1, ...");
                 return false;
             }
-            out.index = static_cast<int>(n->get<std::int64_t>());
+            out.index = index;
         }
     }
     if (!id->is_number_integer()) {

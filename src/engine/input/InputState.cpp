@@ -78,6 +78,7 @@ void InputState::BeginFrame(float deltaTime) {
 void InputState::BeginKeyFrame() {
     keysDown_.clear();
     keysUp_.clear();
+    if (keyQueue_.empty()) return;
     auto has = [](const std::vector<KeyCode>& v, KeyCode k) { return std::find(v.begin(), v.end(), k) != v.end(); };
     std::vector<KeyCode> changed;
     std::deque<KeyInput> later;  // events of keys that changed already, kept in order for the next frame

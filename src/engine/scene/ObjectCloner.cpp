@@ -46,12 +46,15 @@ std::vector<void*> Levels(Component& c) {
 }
 
 void RunCloneHooks(Component& copy, const Component& original) {
+    bool any = false;
+    copy.GetType().ForEachLevel(copy.TypeSelf(),
+                                [&](const TypeInfo& type, void*) { any = any || !type.cloneHooks.empty(); });
+    if (!any) return;
     // Reading a pointer adjustment off the original changes nothing in it.
     const std::vector<void*> from = Levels(const_cast<Component&>(original));
-    const std::vector<void*> to = Levels(copy);
     std::size_t level = 0;
-    copy.GetType().ForEachLevel(copy.TypeSelf(), [&](const TypeInfo& type, void*) {
-        for (const auto& hook : type.cloneHooks) hook(to[level], from[level]);
+    copy.GetType().ForEachLevel(copy.TypeSelf(), [&](const TypeInfo& type, void* to) {
+        for (const auto& hook : type.cloneHooks) hook(to, from[level]);
         ++level;
     });
 }

@@ -173,7 +173,7 @@ void ObjectTreeReader::ReadPendingFields() {
         p.ctx->place = p.place;
         ReadFields(*p.fields, p.component->TypeSelf(), p.component->GetType(), *p.ctx, {"type", "enabled"});
         p.ctx->place.clear();
-        if (p.ctx == &ctx_) read_.push_back(p);
+        if (p.ctx == &ctx_) read_.push_back(std::move(p));
     }
     pending_.clear();
 }
