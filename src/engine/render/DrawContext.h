@@ -9,7 +9,6 @@
 #include "engine/math/Affine2D.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
-#include "engine/math/Affine2D.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/BlendMode.h"
 #include "engine/render/DrawVertex.h"

@@ -7,8 +7,7 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Logger.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "engine/util/JsonUtil.h"
 
 namespace engine {
@@ -102,8 +101,7 @@ std::shared_ptr<Material> Material::Load(AssetDatabase& db, std::string_view nam
             return;
         }
         const std::string texName = v.get<std::string>();
-        std::shared_ptr<Texture> tex = Texture2D::Load(db, texName);
-        if (!tex && db.Resolve(texName, {".rendertexture.json"})) tex = RenderTexture::Load(db, texName);
+        std::shared_ptr<Texture> tex = Texture::Load(db, texName);
         if (tex) material->SetTexture(key, tex);
     });
     for (auto it = j.begin(); it != j.end(); ++it) {

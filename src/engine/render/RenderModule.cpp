@@ -57,14 +57,8 @@ void RenderModule::RemoveOverlay(int id) {
     std::erase_if(overlays_, [id](const Overlay& o) { return o.id == id; });
 }
 
-int RenderModule::AddRendererClaim(RendererClaim claim) {
-    const int id = nextOverlayId_++;
-    claims_.emplace_back(id, std::move(claim));
-    return id;
-}
-
-void RenderModule::RemoveRendererClaim(int id) {
-    std::erase_if(claims_, [id](const auto& c) { return c.first == id; });
+void RenderModule::AddRendererClaim(RendererClaim claim) {
+    claims_.push_back(std::move(claim));
 }
 
 RenderTexture& RenderModule::Scratch(std::size_t index, int width, int height) {
@@ -104,7 +98,7 @@ void RenderModule::Render() {
                 cameras.push_back(cam);
             } else if (auto* r = dynamic_cast<Renderer*>(c.get())) {
                 if (std::any_of(claims_.begin(), claims_.end(),
-                                [r](const auto& claim) { return claim.second(*r); })) {
+                                [r](const RendererClaim& claim) { return claim(*r); })) {
                     ++stats_.renderersClaimed;
                     continue;
                 }

@@ -47,11 +47,10 @@ public:
     void RemoveOverlay(int id);
 
     /// Renderers that something else draws (a UI canvas draws the renderers below it): the cameras skip
-    /// every renderer a claim answers true for. Returns an id for RemoveRendererClaim.
+    /// every renderer a claim answers true for. A claim stays for the module's life, so it must answer
+    /// false once what made it is gone.
     using RendererClaim = std::function<bool(const Renderer&)>;
-    int AddRendererClaim(RendererClaim claim);
-    /// Drops a claim added by AddRendererClaim.
-    void RemoveRendererClaim(int id);
+    void AddRendererClaim(RendererClaim claim);
 
     ScreenshotSchedule& screenshots() { return screenshots_; }
     int screenshotFailures() const { return screenshotFailures_; }
@@ -86,7 +85,7 @@ private:
     SortingLayers sortingLayers_;
     std::vector<Overlay> overlays_;
     int nextOverlayId_ = 1;
-    std::vector<std::pair<int, RendererClaim>> claims_;
+    std::vector<RendererClaim> claims_;
     ScreenshotSchedule screenshots_;
     int screenshotFailures_ = 0;
     std::shared_ptr<PlatformWindow> window_;
