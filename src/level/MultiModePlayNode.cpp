@@ -43,8 +43,9 @@ dialogue::Status MultiModePlayNode::OnExecute() {
 void MultiModePlayNode::OnModeFinish(unsigned run, int position) {
     if (run != run_ || decided_) return;
     decided_ = true;
-    // Before the tree moves on: the next node may begin one of these modes afresh.
-    StopModes(position);
+    // Before the tree moves on: the next node may begin one of these modes afresh. The finished one has
+    // ended already, so stopping it does nothing.
+    StopModes();
     SetStatus(dialogue::Status::Success);
     Continue(position);
     if (levelModeOver) ModePlayNode::LevelModeOver();
@@ -53,15 +54,12 @@ void MultiModePlayNode::OnModeFinish(unsigned run, int position) {
 void MultiModePlayNode::OnStop() {
     if (decided_) return;
     decided_ = true;
-    StopModes(-1);
+    StopModes();
 }
 
-void MultiModePlayNode::StopModes(int except) {
-    const GModeBase* winner =
-        except >= 0 && except < static_cast<int>(branchModes.size()) ? Value(branchModes[except]).get() : nullptr;
+void MultiModePlayNode::StopModes() {
     for (const auto& entry : branchModes) {
-        GModeBase* mode = Value(entry).get();
-        if (mode && mode != winner) mode->Stop();
+        if (GModeBase* mode = Value(entry).get()) mode->Stop();
     }
 }
 

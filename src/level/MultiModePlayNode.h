@@ -28,7 +28,8 @@ public:
 
 private:
     void OnModeFinish(unsigned run, int position);
-    void StopModes(int except);
+    // Stops every branch mode still running.
+    void StopModes();
 
     unsigned run_ = 0;       // grows with every execution; a finish of an earlier one is not heard
     bool decided_ = false;  // a mode of this execution has finished

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/render/Font.h"
+#include "level/ELevelMode.h"
 #include "localization/LocalizationState.h"
 #include "localization/SettingAsset.h"
 
@@ -80,8 +81,8 @@ const std::vector<std::string>& LocalizationSetting::RequiredKeys() {
     static const std::vector<std::string> keys = [] {
         std::vector<std::string> all{"1005", "1016", "1030", "1032", "1034", "2004",
                                      "2008", "2009", "2027", "2087"};
-        // The mechanic tips: 3000 + each level mode label, 1 (Drag) to 14 (DragAway).
-        for (int mode = 1; mode <= 14; ++mode) all.push_back(std::to_string(3000 + mode));
+        // The mechanic tips: 3000 + each level mode label, 1 (Drag) to the last.
+        for (int mode = 1; mode <= static_cast<int>(kLastLevelMode); ++mode) all.push_back(std::to_string(3000 + mode));
         return all;
     }();
     return keys;
