@@ -236,8 +236,13 @@ void CheckCatalogue(engine::Engine& e, const char* assetName, Report& report) {
         const fs::path file = e.assets().root() / ("Scenes/" + scene + ".scene.json");
         engine::Json doc;
         std::string error;
-        if (!fs::exists(file)) {
+        std::error_code ec;
+        if (!fs::exists(file, ec)) {
             report.Add("level '" + scene + "' has no scene");
+            continue;
+        }
+        if (!fs::is_regular_file(file, ec)) {
+            report.Add("level '" + scene + "': Scenes/" + scene + ".scene.json is not a file");
             continue;
         }
         if (!engine::JsonUtil::ParseFile(file, doc, error) || !doc.contains("objects")) continue;  // reported

@@ -1,5 +1,8 @@
 #include "core/DeploySettings.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <system_error>
 
 #include "engine/util/JsonUtil.h"
@@ -28,6 +31,10 @@ constexpr Member kMembers[] = {
 };
 
 constexpr const char* kNote = "note";
+constexpr std::string_view kSecureScheme = "https://";
+// Addresses that device and player ids go to: only over HTTPS.
+constexpr std::string DeploySettings::*kServices[] = {&DeploySettings::trackingService,
+                                                     &DeploySettings::crashLogService};
 
 DeploySettings& Slot() {
     static DeploySettings current;
@@ -66,6 +73,13 @@ std::optional<DeploySettings> DeploySettings::Parse(std::string_view text, const
             continue;
         }
         if (member) out.*(member->field) = it->get<std::string>();
+    }
+    for (const Member& m : kMembers) {
+        std::string& value = out.*(m.field);
+        const bool service = std::find(std::begin(kServices), std::end(kServices), m.field) != std::end(kServices);
+        if (!service || value.empty() || value.starts_with(kSecureScheme)) continue;
+        problems.push_back(source + ": member \"" + m.name + "\" is not an https address; left empty");
+        value.clear();
     }
     std::error_code ec;
     if (!out.caBundle.empty() && !std::filesystem::is_regular_file(out.caBundle, ec)) {

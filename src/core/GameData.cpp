@@ -337,7 +337,7 @@ std::string GameData::Version_ABTest() {
 }
 
 void GameData::Track_Level_Achieved() {
-    const int reached = GetLevelIndex() + 1;
+    const long long reached = static_cast<long long>(GetLevelIndex()) + 1;
     static constexpr std::pair<int, const char*> kLevels[] = {{10, "level_achieved_10"},
                                                               {20, "level_achieved_20"},
                                                               {50, "level_achieved_50"},
@@ -346,7 +346,7 @@ void GameData::Track_Level_Achieved() {
         if (reached >= at) Milestone(name);
     }
     const std::size_t count = LevelSetting::Instance()->Levels().size();
-    if (count > 0 && static_cast<std::size_t>(reached) >= count) Milestone("completed_all_levels");
+    if (count > 0 && reached > 0 && static_cast<std::size_t>(reached) >= count) Milestone("completed_all_levels");
 }
 
 void GameData::TrackRetentionDay() {

@@ -1,5 +1,7 @@
 #include "core/GameSetting.h"
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/TypeBuilder.h"
 #include "platform/Common.h"
@@ -37,6 +39,15 @@ void GameSetting::Describe(engine::TypeBuilder<GameSetting>& b) {
 std::shared_ptr<const GameSetting> GameSetting::Instance() {
     if (engine::Engine* e = engine::Engine::Current()) {
         if (auto setting = Load(e->assets(), kAssetName)) return setting;
+        // Unreadable: said once, and the defaults stand in for it in the asset cache, so that later
+        // calls neither read the file again nor repeat its error.
+        // One stand-in for every engine: held here, so that releasing unused assets keeps it cached.
+        static const auto standIn = std::make_shared<GameSetting>();
+        const std::shared_ptr<GameSetting>& defaults = standIn;
+        e->assets().Store<engine::DataAsset>(engine::DataAsset::kAssetKind, kAssetName, defaults);
+        engine::Debug::LogWarning(std::string("'") + kAssetName +
+                                  "' could not be read: the game runs on the default settings");
+        return defaults;
     }
     static const auto defaults = std::make_shared<const GameSetting>();
     return defaults;

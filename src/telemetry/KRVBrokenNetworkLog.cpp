@@ -7,6 +7,9 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "platform/ZephUtils.h"
 
+#include <utility>
+#include <vector>
+
 namespace rv {
 
 RV_REGISTER_TYPE(KRVBrokenNetworkLog)
@@ -42,35 +45,68 @@ void KRVBrokenNetworkLog::Awake() {
         std::size_t end = text.find(separator, start);
         if (end == std::string::npos) end = text.size();
         if (end > start) {
-            if (queue_.size() == SaveMaxNum) queue_.pop_front();
+            if (queue_.size() == SaveMaxNum) {
+                queue_.pop_front();
+                ids_.pop_front();
+            }
             queue_.emplace_back(text, start, end - start);
+            ids_.push_back(nextId_++);
         }
         start = end + separator.size();
     }
 }
 
 void KRVBrokenNetworkLog::AddNewLog(std::string json) {
-    if (queue_.size() >= SaveMaxNum) queue_.pop_front();
+    if (queue_.size() >= SaveMaxNum) {
+        queue_.pop_front();  // a dropped entry still out is settled by nobody: Settle finds no id
+        ids_.pop_front();
+    }
     queue_.push_back(std::move(json));
+    ids_.push_back(nextId_++);
     added_ = true;
     ScheduleSave();
 }
 
+void KRVBrokenNetworkLog::AppendStored(const std::string& json) {
+    if (json.empty()) return;
+    engine::PlayerPrefs::SetString(kStoreKey, engine::PlayerPrefs::GetString(kStoreKey) + json + kSeparator);
+}
+
 void KRVBrokenNetworkLog::Update() {
-    if (queue_.empty()) return;
+    if (queue_.empty() || sending_ > 0 || !resend_) return;
     const double now = RealTime();
     if (now < nextAsk_) return;
     if (!ZephUtils::IsNetworkAvailable()) {
         nextAsk_ = now + kOfflineAskGap;
         return;
     }
-    for (int n = 0; n < SendNumPer && !queue_.empty(); ++n) {
-        std::string json = std::move(queue_.front());
-        queue_.pop_front();
-        if (!json.empty() && resend_) resend_(json);
+    // Copies: the handler may settle at once, which removes entries from the queue.
+    std::vector<std::pair<std::uint64_t, std::string>> batch;
+    for (std::size_t i = 0; i < queue_.size() && batch.size() < static_cast<std::size_t>(SendNumPer); ++i)
+        batch.emplace_back(ids_[i], queue_[i]);
+    sending_ = batch.size();
+    engine::Ref<KRVBrokenNetworkLog> self(this);
+    for (auto& [id, json] : batch) {
+        resend_(json, [self, id = id](bool accepted) {
+            if (KRVBrokenNetworkLog* store = self.get()) store->Settle(id, accepted);
+        });
     }
-    taken_ = true;
-    ScheduleSave();
+}
+
+void KRVBrokenNetworkLog::Settle(std::uint64_t id, bool accepted) {
+    if (sending_ > 0) --sending_;
+    if (!accepted) {
+        nextAsk_ = RealTime() + kRefusedGap;
+        return;
+    }
+    for (std::size_t i = 0; i < ids_.size(); ++i) {
+        if (ids_[i] != id) continue;
+        queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(i));
+        ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(i));
+        taken_ = true;
+        ScheduleSave();
+        return;
+    }
 }
 
 std::string KRVBrokenNetworkLog::Join(const std::deque<std::string>& entries) {
@@ -122,6 +158,8 @@ void KRVBrokenNetworkLog::OnDestroy() {
     if (Instance() != this) return;
     SaveAndFlush();
     queue_.clear();
+    ids_.clear();
+    sending_ = 0;
     resend_ = nullptr;
     SceneSingleton<KRVBrokenNetworkLog>::Clear(*this);
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 #include "core/DeploySettings.h"
@@ -245,8 +246,13 @@ void KorvathHelper::Awake() {
     firstResumeTime = sessionStartTime;
     nextSeq_ = engine::PlayerPrefs::GetInt(kSeqKey, 1);
     engine::Ref<KorvathHelper> self(this);
-    store_ = KRVBrokenNetworkLog::Init(gameObject(), [self](const std::string& json) {
-        if (KorvathHelper* client = self.get()) client->ResendTrackKRVEvent(json);
+    store_ = KRVBrokenNetworkLog::Init(gameObject(), [self](const std::string& json,
+                                                            KRVBrokenNetworkLog::Settled settled) {
+        if (KorvathHelper* client = self.get()) {
+            client->ResendTrackKRVEvent(json, std::move(settled));
+        } else {
+            settled(false);
+        }
     });
     if (engine::PlayerPrefs::GetInt(kInstallKey) != 1) {
         AbTest::InstallInit();
@@ -264,6 +270,21 @@ void KorvathHelper::Awake() {
 void KorvathHelper::OnDestroy() {
     if (SceneSingleton<KorvathHelper>::Get() != this) return;
     SaveSeq();
+    if (!unanswered_.empty()) {
+        // Bodies still without an answer at the end of the run: sent again from the offline store on
+        // the next start (a duplicate only if the collector took one and its answer was lost).
+        KRVBrokenNetworkLog* store = KRVBrokenNetworkLog::Instance();
+        for (auto& [token, body] : unanswered_) {
+            if (store) {
+                store->AddNewLog(std::move(body));
+            } else {
+                KRVBrokenNetworkLog::AppendStored(body);
+            }
+        }
+        unanswered_.clear();
+        if (store) store->Save();
+        engine::PlayerPrefs::Flush();
+    }
     SceneSingleton<KorvathHelper>::Clear(*this);
 }
 
@@ -298,7 +319,7 @@ void KorvathHelper::Queue(const std::string& name, const Params& params, bool im
     }
     std::string event = BuildEvent(name, params);
     if (immediate) {
-        Post(BuildBody(event), false, 0);
+        Post(BuildBody(event), false, 0, {});
         return;
     }
     std::string& batch = IsSendIng ? WAIT_JSON : SEND_JSON;
@@ -429,8 +450,21 @@ void KorvathHelper::TrackADS(const std::string& eventName, int actionID, int ori
     Track(eventName, {actionID, originID, FailedName(failed), network});
 }
 
+namespace {
+// A level number from stored values, which may be anything: held inside int.
+int ClampedLevel(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
+// The next session index; a stored index at the top of int stays there.
+int NextSessionIndex(int stored) {
+    return stored < std::numeric_limits<int>::max() ? stored + 1 : stored;
+}
+}  // namespace
+
 int KorvathHelper::KorvathHelperLevel(const std::string& action) {
-    const int saved = GameData::GetLevelIndex() + kLevelBase;
+    const int saved = ClampedLevel(static_cast<long long>(GameData::GetLevelIndex()) + kLevelBase);
     const bool ad = action == "interstitial" || action == "rewardedVideo";
     if (ad && playAdsGameState == GameState::OutTheGame) return saved;
     const bool session =
@@ -438,7 +472,8 @@ int KorvathHelper::KorvathHelperLevel(const std::string& action) {
     if (!ad && (session || gamestate == GameState::OutTheGame)) return saved;
     if (const auto& level = GameManager::CurrentLevel) {
         const int count = static_cast<int>(LevelSetting::Instance()->Levels().size());
-        return level->Index + count * GameManager::CurrentLevelClearTimes + kLevelBase;
+        return ClampedLevel(static_cast<long long>(level->Index) +
+                            static_cast<long long>(count) * GameManager::CurrentLevelClearTimes + kLevelBase);
     }
     return saved;
 }
@@ -460,21 +495,25 @@ void KorvathHelper::TimeSend() {
     CostTime = 0.0;
     if (SEND_JSON.empty()) return;
     IsSendIng = true;
-    SendTrack(BuildBody(SEND_JSON), true, 0);
+    SendTrack(BuildBody(SEND_JSON), true, 0, {});
 }
 
-void KorvathHelper::SendTrack(std::string body, bool batch, int attempt) {
+void KorvathHelper::SendTrack(std::string body, bool batch, int attempt, Settled settled) {
     if (!ZephUtils::IsNetworkAvailable()) {
-        if (KRVBrokenNetworkLog* store = store_.get()) store->AddNewLog(std::move(body));
+        Finish(body, false, settled);
         if (batch) Bookkeeping();
         return;
     }
-    Post(std::move(body), batch, attempt);
+    Post(std::move(body), batch, attempt, std::move(settled));
 }
 
-void KorvathHelper::Post(std::string body, bool batch, int attempt) {
+void KorvathHelper::Post(std::string body, bool batch, int attempt, Settled settled) {
     engine::Engine* e = engine::Engine::Current();
-    if (!e) return;
+    if (!e) {
+        Finish(body, false, settled);
+        if (batch) Bookkeeping();
+        return;
+    }
     engine::HttpRequest request;
     request.method = "POST";
     request.url = KRV_URL;
@@ -482,48 +521,66 @@ void KorvathHelper::Post(std::string body, bool batch, int attempt) {
     request.headers = {{"Content-Type", "application/json"}, {"sign", engine::Md5::Hex(body + AppKey)}};
     request.body = body;
     request.timeoutSeconds = requestTimeOut_;
+    const std::uint64_t token = nextToken_++;
+    if (!settled) unanswered_.emplace(token, body);
     engine::Ref<KorvathHelper> self(this);
-    engine::HttpModule::Of(*e).Send(std::move(request), [self, body = std::move(body), batch,
-                                                         attempt](const engine::HttpResponse& response) {
-        if (KorvathHelper* client = self.get()) client->OnTrackAnswer(body, batch, attempt, response);
+    engine::HttpModule::Of(*e).Send(std::move(request), [self, token, body = std::move(body), batch, attempt,
+                                                         settled = std::move(settled)](
+                                                            const engine::HttpResponse& response) {
+        if (KorvathHelper* client = self.get()) {
+            client->unanswered_.erase(token);
+            client->OnTrackAnswer(body, batch, attempt, settled, response);
+        } else if (settled) {
+            settled(false);
+        }
     });
 }
 
-void KorvathHelper::OnTrackAnswer(const std::string& body, bool batch, int attempt,
+void KorvathHelper::OnTrackAnswer(const std::string& body, bool batch, int attempt, const Settled& settled,
                                   const engine::HttpResponse& response) {
+    bool accepted = true;
     if (!response.answered()) {
         if (response.timedOut()) {
-            Retry(body, batch, attempt);
+            Retry(body, batch, attempt, settled);
             return;
         }
-        if (response.error == engine::HttpModule::kOfflineError) {
-            // The network went away before the request could start: kept for later.
-            if (KRVBrokenNetworkLog* store = store_.get()) store->AddNewLog(body);
-        } else {
+        // Refused or unreachable: kept for later, as if made offline.
+        if (response.error != engine::HttpModule::kOfflineError)
             Warn("KorvathHelper: a tracking request failed: " + response.error);
-        }
+        accepted = false;
     } else if (response.status == 200) {
         if (!response.body.empty()) {
             engine::Logger::Instance().Write(
                 engine::LogType::Error, "KorvathHelper: the tracking service reported: " + response.body);
         }
     } else if (std::to_string(response.status).starts_with('5')) {
-        Retry(body, batch, attempt);
+        Retry(body, batch, attempt, settled);
         return;
     } else {
+        // The collector read the body and refused it: sending it again would be refused again.
         Warn("KorvathHelper: the tracking service answered " + std::to_string(response.status));
     }
+    Finish(body, accepted, settled);
     if (batch) Bookkeeping();
 }
 
-void KorvathHelper::Retry(const std::string& body, bool batch, int attempt) {
+void KorvathHelper::Retry(const std::string& body, bool batch, int attempt, Settled settled) {
     if (attempt + 1 >= RESEND_NUM) {
         Warn("KorvathHelper: a tracking request was given up after " + std::to_string(RESEND_NUM) +
-             " attempts");
+             " attempts; kept for later");
+        Finish(body, false, settled);
         if (batch) Bookkeeping();
         return;
     }
-    SendTrack(body, batch, attempt + 1);
+    SendTrack(body, batch, attempt + 1, std::move(settled));
+}
+
+void KorvathHelper::Finish(const std::string& body, bool accepted, const Settled& settled) {
+    if (settled) {
+        settled(accepted);
+    } else if (!accepted) {
+        if (KRVBrokenNetworkLog* store = store_.get()) store->AddNewLog(body);
+    }
 }
 
 void KorvathHelper::Bookkeeping() {
@@ -532,15 +589,19 @@ void KorvathHelper::Bookkeeping() {
     WAIT_JSON.clear();
 }
 
-void KorvathHelper::ResendTrackKRVEvent(const std::string& json) {
+void KorvathHelper::ResendTrackKRVEvent(const std::string& json, Settled settled) {
     const std::optional<std::string> events = StoredEvents(json);
     if (!events) {
         engine::Logger::Instance().Write(
             engine::LogType::Error, "KorvathHelper: an offline entry is not a JSON object and is dropped");
+        settled(true);
         return;
     }
-    if (events->empty()) return;
-    SendTrack(BuildBody(*events), false, 0);
+    if (events->empty()) {
+        settled(true);
+        return;
+    }
+    SendTrack(BuildBody(*events), false, 0, std::move(settled));
 }
 
 void KorvathHelper::SendInstallPing() {
@@ -609,7 +670,7 @@ void KorvathHelper::GoToBackground() {
         // The batch in flight is not posted twice; what was collected meanwhile goes out on its own.
         std::string events = std::move(WAIT_JSON);
         WAIT_JSON.clear();
-        SendTrack(BuildBody(events), false, 0);
+        SendTrack(BuildBody(events), false, 0, {});
     }
     const double seconds = SecondsSinceSessionStart();
     TrackJust(KRV_EVENT_BACKGROUND, {seconds, levelStartNum});
@@ -648,7 +709,7 @@ void KorvathHelper::UpdateSessionIndex(long long sessionStart) {
         }
     }
     if (sessionStart < pausedAt || sessionStart - pausedAt > SESSION_INTERUPTION_THRESHOLD) {
-        engine::PlayerPrefs::SetInt(kSessionIndexKey, engine::PlayerPrefs::GetInt(kSessionIndexKey) + 1);
+        engine::PlayerPrefs::SetInt(kSessionIndexKey, NextSessionIndex(engine::PlayerPrefs::GetInt(kSessionIndexKey)));
         engine::PlayerPrefs::Save();
     }
 }
@@ -673,7 +734,7 @@ void KorvathHelper::OnTick() {
     } else if (timeOfDay == 0) {
         TrackJust(KRV_EVENT_LOGIN);
         sessionStartTime = now;
-        engine::PlayerPrefs::SetInt(kSessionIndexKey, engine::PlayerPrefs::GetInt(kSessionIndexKey) + 1);
+        engine::PlayerPrefs::SetInt(kSessionIndexKey, NextSessionIndex(engine::PlayerPrefs::GetInt(kSessionIndexKey)));
         engine::PlayerPrefs::Save();
     }
 }

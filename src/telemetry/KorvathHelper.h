@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,14 +124,19 @@ private:
     void OnTick();
 
     void TimeSend();
+    // Told whether the collector took a resent entry; empty for a body sent for the first time.
+    using Settled = std::function<void(bool accepted)>;
     // Posts a request body, or keeps it in the offline store when there is no network.
-    void SendTrack(std::string body, bool batch, int attempt);
-    void Post(std::string body, bool batch, int attempt);
-    void OnTrackAnswer(const std::string& body, bool batch, int attempt,
+    void SendTrack(std::string body, bool batch, int attempt, Settled settled);
+    void Post(std::string body, bool batch, int attempt, Settled settled);
+    void OnTrackAnswer(const std::string& body, bool batch, int attempt, const Settled& settled,
                        const engine::HttpResponse& response);
-    void Retry(const std::string& body, bool batch, int attempt);
+    void Retry(const std::string& body, bool batch, int attempt, Settled settled);
+    // The end of a body's delivery: a resent entry is settled with the store; a first send that did not
+    // reach the collector is kept in the offline store, to go out with the entries made offline.
+    void Finish(const std::string& body, bool accepted, const Settled& settled);
     void Bookkeeping();
-    void ResendTrackKRVEvent(const std::string& json);
+    void ResendTrackKRVEvent(const std::string& json, Settled settled);
     void SendInstallPing();
 
     void GoToBackground();
@@ -165,6 +173,9 @@ private:
     bool seqDirty_ = false;
     engine::RoutineHandle saveRoutine_;
     engine::Ref<KRVBrokenNetworkLog> store_;
+    // First sends in flight, by request token: kept offline if the run ends before their answer.
+    std::map<std::uint64_t, std::string> unanswered_;
+    std::uint64_t nextToken_ = 1;
 };
 
 }  // namespace rv

@@ -153,13 +153,17 @@ TEST(AssetValidatorTest, EachKindOfFaultIsReportedWithItsFile) {
          R"({"type": "LevelChapterConfig", "Levels": ["Level/L1", "Level/L2"]})",
          "Level Setting_Lumio: level 'L2' has no scene"},
         {"a malformed graph", "Level/L1/Stage.graph.json", "{\"start\": ", "Level/L1/Stage.graph.json: "},
+        {"a level whose scene is a folder", "Level/Chapter.asset.json",
+         R"({"type": "LevelChapterConfig", "Levels": ["Level/L1", "Level/L2"]})",
+         "Level Setting_Lumio: level 'L2': Scenes/L2.scene.json is not a file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto files = clean;
         files[c.path] = c.text;
-        if (std::string(c.what) == "a level without a scene")
+        if (std::string(c.what) == "a level without a scene" || std::string(c.what) == "a level whose scene is a folder")
             files["Level/L2.asset.json"] = R"({"type": "LevelConfig", "Index": 1})";
+        if (std::string(c.what) == "a level whose scene is a folder") files["Scenes/L2.scene.json/notes.txt"] = "";
         const Outcome o = Validate(files);
         EXPECT_EQ(o.exitCode, 1);
         EXPECT_NE(o.out.find(c.line), std::string::npos) << o.out;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameTool.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/core/GameTestFixture.h"
 
@@ -28,6 +29,29 @@ TEST_F(GameSettingTest, AMissingAssetGivesTheDefaults) {
     EXPECT_FLOAT_EQ(GameSetting::CameraLerpSpeed(), 5.0f);
     EXPECT_EQ(GameSetting::TestLanguage(), SystemLanguage::English);
     EXPECT_EQ(log.Count(engine::LogType::Error, "Game Setting"), 1);
+}
+
+TEST_F(GameSettingTest, AMalformedAssetIsSaidOnceAndTheDefaultsRun) {
+    const char* broken[] = {
+        R"({"type": "GameSetting", "m_RelativeSpeedThredhold": 3.5,)",  // cut short
+        R"(["GameSetting"])",                                          // not an object
+        R"({"type": "LevelSetting", "m_RelativeSpeedThredhold": 3.5})",  // another type
+    };
+    for (const char* text : broken) {
+        SCOPED_TRACE(text);
+        Start();
+        log.Clear();
+        assets.Write("Game Setting.asset.json", text);
+        EXPECT_FLOAT_EQ(GameSetting::RelativeSpeedThredhold(), 2.0f);
+        EXPECT_FLOAT_EQ(GameSetting::CameraLerpSpeed(), 5.0f);
+        harness->engine().assets().ReleaseUnused();
+        EXPECT_FLOAT_EQ(GameSetting::RelativeSpeedThredhold(), 2.0f);
+        EXPECT_EQ(log.Count(engine::LogType::Warning, "could not be read: the game runs on the default settings"),
+                  1);
+        const auto errors = log.Messages(engine::LogType::Error);
+        EXPECT_LE(errors.size(), 2u) << "what is wrong with the file, said once";
+        for (std::size_t i = 1; i < errors.size(); ++i) EXPECT_NE(errors[i], errors[0]);
+    }
 }
 
 TEST_F(GameSettingTest, TheShippedAssetHoldsTheDefaultsAndLoadsCleanly) {

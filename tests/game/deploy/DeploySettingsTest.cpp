@@ -103,6 +103,54 @@ TEST_F(DeploySettingsTest, TextThatIsNotAnObjectAndFilesThatCannotBeReadAreError
     }
 }
 
+TEST_F(DeploySettingsTest, AServiceThatIsNotHttpsIsLeftEmptyWithAProblem) {
+    struct Case {
+        const char* address;
+        bool kept;
+    };
+    const Case cases[] = {{"https://track.example.com", true}, {"http://track.example.com", false},
+                          {"HTTP://track.example.com", false}, {"track.example.com", false},
+                          {"ftp://track.example.com", false},  {"", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        for (const char* member : {"trackingService", "crashLogService"}) {
+            const std::string text = std::string("{\"") + member + "\": \"" + c.address + "\"}";
+            std::string error;
+            std::vector<std::string> problems;
+            auto s = DeploySettings::Parse(text, "deploy.json", error, problems);
+            ASSERT_TRUE(s) << error;
+            const std::string& value =
+                std::string_view(member) == "trackingService" ? s->trackingService : s->crashLogService;
+            EXPECT_EQ(value, c.kept ? c.address : "");
+            if (c.kept) {
+                EXPECT_TRUE(problems.empty());
+            } else {
+                ASSERT_EQ(problems.size(), 1u);
+                EXPECT_EQ(problems[0],
+                          std::string("deploy.json: member \"") + member + "\" is not an https address; left empty");
+            }
+        }
+    }
+}
+
+TEST_F(DeploySettingsTest, AParseErrorInsideASecretNeverQuotesIt) {
+    const char* broken[] = {
+        "{\"signingKey\": \"a1b2c3d4e5f60718\n\"}",     // a raw line break inside the string
+        "{\"signingKey\": \"a1b2c3d4e5f60718\\q\"}",   // a bad escape
+        "{\"signingKey\": \"a1b2c3d4e5f60718\xff\"}",  // a byte that is not UTF-8
+        "{\"signingKey\": \"a1b2c3d4e5f60718",          // no closing quote
+        "{\"signingKey\": \"a1b2c3d4e5f60718\\u12\"}", // a short \\u escape
+        "{\"signingKey\": \"a1b2c3d4e5f60718\" \"x\"}", // a missing separator after it
+    };
+    for (const char* text : broken) {
+        std::string error;
+        std::vector<std::string> problems;
+        EXPECT_FALSE(DeploySettings::Parse(text, "deploy.json", error, problems));
+        EXPECT_TRUE(error.starts_with("deploy.json: not JSON (")) << error;
+        EXPECT_EQ(error.find("a1b2c3"), std::string::npos) << error;
+    }
+}
+
 TEST_F(DeploySettingsTest, DescribeShowsAddressesButNeverKeysOrIds) {
     std::string error;
     std::vector<std::string> problems;

@@ -38,10 +38,9 @@ protected:
     // the last look that found none); true when it did.
     bool StepUntilResending() {
         KRVBrokenNetworkLog* store = KRVBrokenNetworkLog::Instance();
-        const std::size_t before = store->Count();
         const double until = harness->engine().time().realtimeSinceStartup + KRVBrokenNetworkLog::kOfflineAskGap;
-        while (store->Count() == before && harness->engine().time().realtimeSinceStartup <= until) harness->Step();
-        return store->Count() < before;
+        while (store->Sending() == 0 && harness->engine().time().realtimeSinceStartup <= until) harness->Step();
+        return store->Sending() > 0;
     }
     int ReachabilityAsks() const { return static_cast<int>(shell->CallsNamed("IsNetworkAvailable").size()); }
 };
@@ -77,6 +76,7 @@ TEST_F(TrackingOfflineTest, EventsMadeOfflineAreStoredAndResentByALaterRun) {
                                          BodyHead() + third + "]}"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(bodies, expected);
+    harness->Step();  // accepted in the delivery: written at the end of the next frame
     EXPECT_EQ(StoredText(), "");
     EXPECT_EQ(KRVBrokenNetworkLog::Instance()->Count(), 0u);
 }
@@ -98,6 +98,7 @@ TEST_F(TrackingOfflineTest, ABatchThatFindsNoNetworkIsStoredWholeAndResentAsItsE
     Deliver();
     ASSERT_EQ(Posts().size(), 1u);
     EXPECT_EQ(Posts()[0].body, BodyHead() + events + "]}");
+    harness->Step();
     EXPECT_EQ(StoredText(), "");
 }
 
@@ -113,25 +114,36 @@ TEST_F(TrackingOfflineTest, ARequestTheEngineCannotStartForLackOfNetworkIsStored
     EXPECT_EQ(KRVBrokenNetworkLog::Instance()->Count(), 1u);
 }
 
-TEST_F(TrackingOfflineTest, UpToFiveEntriesAreResentAFrame) {
+TEST_F(TrackingOfflineTest, FiveEntriesAtATimeGoOutAndEachLeavesWhenAccepted) {
     Init();
     GoOffline();
     for (int i = 0; i < 12; ++i) KorvathHelper::TrackJust("getItem", {i});
     harness->Step();
     shell->answers.network = true;
     ASSERT_TRUE(StepUntilResending());
-    const std::size_t counts[] = {7, 2, 0};
-    for (std::size_t left : counts) {
-        EXPECT_EQ(KRVBrokenNetworkLog::Instance()->Count(), left);
+    KRVBrokenNetworkLog* store = KRVBrokenNetworkLog::Instance();
+    EXPECT_EQ(store->Sending(), 5u);
+    EXPECT_EQ(store->Count(), 12u) << "handed out, not yet accepted: still stored";
+    std::size_t most = 0;
+    // A transfer that fails on a loaded machine is tried again after the refused gap: room for that.
+    const int frames = static_cast<int>(3 * KRVBrokenNetworkLog::kRefusedGap * 60);
+    for (int i = 0; i < frames && store->Count() > 0; ++i) {
         harness->Step();
+        most = std::max(most, store->Sending());
+        Deliver();
     }
-    Deliver();
-    EXPECT_EQ(Posts().size(), 12u);
+    EXPECT_LE(most, 5u);
+    EXPECT_EQ(store->Count(), 0u);
+    std::vector<int> items;
+    for (const auto& e : PostedEvents()) items.push_back(std::stoi(e["v1"].get<std::string>()));
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    EXPECT_EQ(items.size(), 12u) << "every entry arrived";
+    harness->Step();
     EXPECT_EQ(StoredText(), "");
 }
 
-TEST_F(TrackingOfflineTest, TakenEntriesAreWrittenOnceASecondAndWhenTheQueueEmpties) {
-    Deploy("https://127.0.0.1:1");  // nothing listens: resent requests fail at once and are dropped
+TEST_F(TrackingOfflineTest, AcceptedEntriesAreWrittenOnceASecondAndWhenTheQueueEmpties) {
     Init();
     GoOffline();
     KRVBrokenNetworkLog* store = KRVBrokenNetworkLog::Instance();
@@ -140,17 +152,74 @@ TEST_F(TrackingOfflineTest, TakenEntriesAreWrittenOnceASecondAndWhenTheQueueEmpt
     ASSERT_EQ(StoredCount(), 400u);
     shell->answers.network = true;
     ASSERT_TRUE(StepUntilResending());
+    Deliver();
     EXPECT_EQ(store->Count(), 395u);
-    EXPECT_EQ(StoredCount(), 400u);  // taken, not yet written: a kill now would send them twice
-    harness->Step(60);
+    EXPECT_EQ(StoredCount(), 400u);  // accepted, not yet written: a kill now would send them twice
+    for (int i = 0; i < 60; ++i) {
+        harness->Step();
+        Deliver();
+    }
     EXPECT_LT(StoredCount(), 400u);
     EXPECT_GE(StoredCount(), store->Count());
     harness->engine().SetPaused(true);
     EXPECT_EQ(StoredCount(), store->Count());
     harness->engine().SetPaused(false);
-    harness->Step(80);
+    for (int i = 0; i < 200 && store->Count() > 0; ++i) {
+        harness->Step();
+        Deliver();
+    }
     EXPECT_EQ(store->Count(), 0u);
+    harness->Step();
     EXPECT_EQ(StoredText(), "");
+}
+
+TEST_F(TrackingOfflineTest, EntriesStayWhileTheCollectorIsDownOrFailingAndArriveWhenItIsBack) {
+    Init();
+    GoOffline();
+    for (int i = 0; i < 7; ++i) KorvathHelper::TrackJust("getItem", {i});
+    harness->Step();
+    shell->answers.network = true;
+    shell->answers.wifi = true;
+    KRVBrokenNetworkLog* store = KRVBrokenNetworkLog::Instance();
+
+    // A dead collector (nothing listens), then one that answers 503: nothing leaves the store, and it
+    // waits between tries instead of sending every frame.
+    NewRun();
+    Deploy("https://127.0.0.1:1");
+    Init();
+    store = KRVBrokenNetworkLog::Instance();
+    ASSERT_EQ(store->Count(), 8u);  // and the quit's "background"
+    harness->StepSeconds(2.0 * KRVBrokenNetworkLog::kRefusedGap);
+    Deliver();
+    EXPECT_EQ(store->Count(), 8u) << "a refused connection keeps every entry";
+    EXPECT_TRUE(Posts().empty());
+
+    NewRun();
+    Deploy(server->Url(""));
+    status = 503;
+    Init();
+    store = KRVBrokenNetworkLog::Instance();
+    ASSERT_EQ(store->Count(), 9u);
+    harness->StepSeconds(1.5 * KRVBrokenNetworkLog::kRefusedGap);
+    Deliver();
+    EXPECT_EQ(store->Count(), 9u) << "a 503 after its retry keeps every entry";
+    const std::size_t failing = Posts().size();
+    EXPECT_GE(failing, 10u);  // five entries, each tried twice, at least once
+    EXPECT_LE(failing, 20u) << "no burst of sends while the collector fails";
+
+    status = 200;
+    for (int i = 0; i < 2000 && store->Count() > 0; ++i) {
+        harness->Step();
+        Deliver();
+    }
+    EXPECT_EQ(store->Count(), 0u);
+    std::vector<int> items;
+    for (const auto& e : PostedEvents()) {
+        if (e["$action"] == "getItem") items.push_back(std::stoi(e["v1"].get<std::string>()));
+    }
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    EXPECT_EQ(items, (std::vector<int>{0, 1, 2, 3, 4, 5, 6})) << "every event arrived";
 }
 
 TEST_F(TrackingOfflineTest, OfflineReachabilityIsAskedOnceASecondAndOnlyWhileEntriesWait) {
@@ -172,8 +241,8 @@ TEST_F(TrackingOfflineTest, OfflineReachabilityIsAskedOnceASecondAndOnlyWhileEnt
 
     shell->answers.network = true;
     ASSERT_TRUE(StepUntilResending());
-    EXPECT_EQ(KRVBrokenNetworkLog::Instance()->Count(), 0u);
     Deliver();
+    EXPECT_EQ(KRVBrokenNetworkLog::Instance()->Count(), 0u);
     EXPECT_EQ(Posts().size(), 1u);
 }
 
@@ -250,6 +319,7 @@ TEST_F(TrackingOfflineTest, AnEntryThatIsNotJsonIsDroppedWithAnError) {
     Init();
     harness->Step();
     Deliver();
+    harness->Step();
     EXPECT_EQ(Posts().size(), 1u);
     EXPECT_EQ(log.Count(engine::LogType::Error, "offline entry is not a JSON object"), 1);
     EXPECT_EQ(StoredText(), "");

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/net/Md5.h"
 #include "game/tracking/TrackingFixture.h"
+#include "telemetry/KRVBrokenNetworkLog.h"
 #include "telemetry/KorvathDeviceInfo.h"
 
 namespace tracking_testing {
@@ -183,7 +184,7 @@ TEST_F(TrackingRequestTest, AnswersDecideWhetherARequestIsPostedAgain) {
     }
 }
 
-TEST_F(TrackingRequestTest, ABatchAnswered503IsPostedTwiceThenDropped) {
+TEST_F(TrackingRequestTest, ABatchAnswered503IsPostedTwiceThenKeptOfflineUntilTheCollectorTakesIt) {
     status = 503;
     Init();
     KorvathHelper::Track("cheat");
@@ -196,9 +197,32 @@ TEST_F(TrackingRequestTest, ABatchAnswered503IsPostedTwiceThenDropped) {
     EXPECT_FALSE(KorvathHelper::IsSending());
     EXPECT_EQ(KorvathHelper::PendingBatch(), "");
     EXPECT_EQ(log.Count(engine::LogType::Warning, "given up after 2 attempts"), 1);
-    harness->Step(240);
+    ASSERT_EQ(rv::KRVBrokenNetworkLog::Instance()->Count(), 1u);
+    EXPECT_EQ(rv::KRVBrokenNetworkLog::Instance()->Entries().front(), posts[0].body);
+
+    status = 200;
+    harness->StepSeconds(rv::KRVBrokenNetworkLog::kRefusedGap + 2.0);
     Deliver();
-    EXPECT_EQ(Posts().size(), 2u);
+    EXPECT_EQ(rv::KRVBrokenNetworkLog::Instance()->Count(), 0u);
+    ASSERT_GE(Posts().size(), 3u);
+    EXPECT_EQ(Posts().back().body, posts[0].body) << "the same events, taken in the end";
+}
+
+TEST_F(TrackingRequestTest, AFirstSendStillUnansweredWhenTheRunEndsIsKeptForTheNextStart) {
+    silent = true;
+    Init();
+    KorvathHelper::TrackJust("cheat");
+    harness->Step();
+    ASSERT_EQ(http().inFlight(), 1u);
+    ASSERT_EQ(rv::KRVBrokenNetworkLog::Instance()->Count(), 0u);
+    NewRun();
+    silent = false;
+    Init();
+    ASSERT_NE(rv::KRVBrokenNetworkLog::Instance(), nullptr);
+    const auto& entries = rv::KRVBrokenNetworkLog::Instance()->Entries();
+    const bool kept = std::any_of(entries.begin(), entries.end(),
+                                  [](const std::string& e) { return e.find("\"cheat\"") != std::string::npos; });
+    EXPECT_TRUE(kept);
 }
 
 TEST_F(TrackingRequestTest, ARequestThatIsNeverAnsweredIsTriedTwiceAfterTimeOuts) {

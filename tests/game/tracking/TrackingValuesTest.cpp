@@ -194,6 +194,29 @@ TEST_F(TrackingValuesTest, LevelNumbersFollowTheActionAndTheGameState) {
     }
 }
 
+TEST_F(TrackingValuesTest, ExtremeStoredValuesGiveNumbersWithinRange) {
+    game_testing::WriteCatalogue(assets, "Level Setting_Lumio", {3, 2});
+    constexpr int kTop = std::numeric_limits<int>::max();
+    struct Case {
+        int storedLevel;
+        int number;
+    };
+    const Case cases[] = {{0, 1001}, {kTop - 1001, kTop}, {kTop - 1000, kTop}, {kTop, kTop}};
+    KorvathHelper::LevelClose();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storedLevel);
+        rv::GameData::SetLevelIndex(c.storedLevel);
+        EXPECT_EQ(KorvathHelper::KorvathHelperLevel("getItem"), c.number);
+    }
+    rv::GameData::SetLevelIndex(0);
+
+    engine::PlayerPrefs::SetInt(KorvathHelper::kSessionIndexKey, kTop);
+    Init();
+    KorvathHelper::TriggerAppStartEvent();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(KorvathHelper::kSessionIndexKey), kTop);
+    Deliver();
+}
+
 TEST_F(TrackingValuesTest, ConfVersionIsTheAbVersionForUsersInTheTest) {
     EXPECT_EQ(KorvathHelper::GetConfVersion(), "1060");
     rv::GameData::SetUserABTest(true);
