@@ -274,8 +274,8 @@ void UIManager::RoomSceneOpenUI() {
             break;
     }
     if (window != EUIName::MainMenu && !manager->HasWindow(window)) {
-        engine::Debug::LogWarning("UIManager: the villa window '" + std::string(ToString(window)) +
-                                  "' is not available; the main menu opens instead");
+        engine::Debug::Log("UIManager: the villa window '" + std::string(ToString(window)) +
+                           "' is not available; the main menu opens instead");
         window = EUIName::MainMenu;
     }
     manager->OpenWindow(window);
