@@ -316,7 +316,8 @@ void UIMainMenu::OpenScreen(EUIName screen) {
         return;
     }
     manager->CloseAllWindow();
-    manager->OpenWindow(screen);
+    // A screen that cannot be built (logged) brings the menu back rather than leave nothing to press.
+    if (!manager->OpenWindow(screen)) manager->OpenWindow(EUIName::MainMenu);
 }
 
 void UIMainMenu::ComingSoon(const std::string& what) {

@@ -278,7 +278,8 @@ void UIManager::RoomSceneOpenUI() {
                            "' is not available; the main menu opens instead");
         window = EUIName::MainMenu;
     }
-    manager->OpenWindow(window);
+    // An asset that exists but cannot be built (logged by OpenWindow) gives way to the menu as well.
+    if (!manager->OpenWindow(window) && window != EUIName::MainMenu) manager->OpenWindow(EUIName::MainMenu);
 }
 
 void UIManager::GameShare() {

@@ -244,5 +244,15 @@ TEST_F(UIMainMenuTest, ButtonsSoundVibrateAndLeaveAWayOn) {
     }
 }
 
+TEST_F(UIMainMenuTest, AScreenThatCannotBeBuiltBringsTheMenuBack) {
+    assets.Write("UI/Setting.prefab.json", "{");
+    ASSERT_TRUE(OpenMenu());
+    const engine::Ref<UIMainMenu> first(UIMainMenu::Instance());
+    Tap("Btn_Setting");
+    EXPECT_EQ(OpenNames(), (std::vector<std::string>{"MainMenu"}));
+    EXPECT_NE(UIMainMenu::Instance(), first.get()) << "a new menu, the old one closed with every window";
+    EXPECT_EQ(log.Count(LogType::Error, "no window asset 'UI/Setting'"), 1);
+}
+
 }  // namespace
 }  // namespace rv

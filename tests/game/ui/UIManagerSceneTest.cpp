@@ -109,6 +109,16 @@ TEST_F(UIManagerSceneTest, AVillaWindowThatDoesNotExistYetGivesWayToTheMainMenu)
     }
 }
 
+TEST_F(UIManagerSceneTest, AVillaWindowThatCannotBeBuiltGivesWayToTheMainMenu) {
+    assets.Write("UI/Room.prefab.json", "{");
+    UIManager* m = CreateRoot();
+    ASSERT_TRUE(m);
+    RoomSceneManager::CurrentOpenMode = RoomSceneManager::EOpenMode::Normal;
+    UIManager::RoomSceneOpenUI();
+    EXPECT_EQ(OpenNames(), (std::vector<std::string>{"MainMenu"}));
+    EXPECT_EQ(log.Count(LogType::Error, "UIManager.OpenWindow: no window asset 'UI/Room'"), 1);
+}
+
 TEST_F(UIManagerSceneTest, RoomSceneOpensTheWindowOfItsOpenMode) {
     using Mode = RoomSceneManager::EOpenMode;
     struct Case {
