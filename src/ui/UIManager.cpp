@@ -30,6 +30,9 @@
 #include "platform/Common.h"
 #include "platform/CrossPromoView.h"
 #include "platform/ZephUtils.h"
+#include "shell/AnalyticsSdk.h"
+#include "shell/SdkModule.h"
+#include "telemetry/SocialEventHelper.h"
 #include "ui/UIFloatingTips.h"
 #include "ui/UIGamePlay.h"
 #include "ui/UIPreloading.h"
@@ -42,6 +45,12 @@ RV_REGISTER_TYPE(UIManager)
 namespace {
 bool IsVillaMode(GameModeType mode) {
     return mode == GameModeType::Mode_B || mode == GameModeType::Mode_C;
+}
+
+bool AnalyticsSdkReady() {
+    shell::SdkModule* module = shell::SdkModule::Current();
+    const shell::AnalyticsSdk* sdk = module ? module->analytics() : nullptr;
+    return sdk && sdk->IsInitialized();
 }
 
 }  // namespace
@@ -83,6 +92,7 @@ void UIManager::Awake() {
     if (engine::Object* fps = Root_FPS.get()) fps->SetActive(GameSetting::ShowFPS());
     if (!m_RootWindow)
         engine::Debug::LogWarning("UIManager: no m_RootWindow; windows open under the UI root");
+    LoginEventTrack();
 }
 
 void UIManager::OnDestroy() {
@@ -104,6 +114,12 @@ std::vector<UIWindowBase*> UIManager::OpenWindows() const {
         if (UIWindowBase* window = w.get()) out.push_back(window);
     }
     return out;
+}
+
+bool UIManager::HasWindow(EUIName name) const {
+    const std::string assetName = WindowAssetName(name);
+    return !assetName.empty() &&
+           gameObject().world().engine().assets().Resolve(assetName, {".prefab.json"}).has_value();
 }
 
 UIWindowBase* UIManager::CreateWindow(EUIName name, const engine::TypeInfo& type) {
@@ -211,6 +227,12 @@ void UIManager::OnSceneLoaded(const std::string& sceneName) {
             OnGameSceneLoaded = nullptr;
             loaded();
         }
+        // The room controller opens the villa's windows; a villa scene without one would leave the
+        // loading screen up with nothing to press.
+        if (!RoomSceneManager::Instance()) {
+            engine::Debug::Log("UIManager: the villa scene has no room controller; opening its window");
+            RoomSceneOpenUI();
+        }
     } else {
         CloseAllWindow();
         const bool playing =
@@ -236,20 +258,28 @@ void UIManager::RoomSceneOpenUI() {
     UIManager* manager = Instance();
     if (!manager) return;
     manager->CloseAllWindow();
+    EUIName window = EUIName::MainMenu;
     switch (RoomSceneManager::CurrentOpenMode) {
         case RoomSceneManager::EOpenMode::None:
-            manager->OpenWindow(EUIName::MainMenu);
+            window = EUIName::MainMenu;
             break;
         case RoomSceneManager::EOpenMode::Normal:
-            manager->OpenWindow(EUIName::Room);
+            window = EUIName::Room;
             break;
         case RoomSceneManager::EOpenMode::Money:
-            manager->OpenWindow(EUIName::RoomMoney);
+            window = EUIName::RoomMoney;
             break;
         case RoomSceneManager::EOpenMode::Visitor:
-            manager->OpenWindow(EUIName::RoomVisitor);
+            window = EUIName::RoomVisitor;
             break;
     }
+    if (window != EUIName::MainMenu && !manager->HasWindow(window)) {
+        engine::Debug::Log("UIManager: the villa window '" + std::string(ToString(window)) +
+                           "' is not available; the main menu opens instead");
+        window = EUIName::MainMenu;
+    }
+    // An asset that exists but cannot be built (logged by OpenWindow) gives way to the menu as well.
+    if (!manager->OpenWindow(window) && window != EUIName::MainMenu) manager->OpenWindow(EUIName::MainMenu);
 }
 
 void UIManager::GameShare() {
@@ -325,6 +355,19 @@ void UIManager::ShowCrossPromoView() {
     const engine::Vector2 size = placeholder->rect().size() * scale;
     const float rotation = 0.0f - t.eulerAngles().z;  // not -z: an unturned placeholder gives 0, not -0
     view->Show(viewport.x, viewport.y, size.x, size.y, rotation, false, std::string());
+}
+
+void UIManager::LoginEventTrack() {
+    if (loginTrack_) StopCoroutine(loginTrack_);
+    loginTrack_ = StartCoroutine(Co_LoginEventTrack());
+}
+
+engine::Routine UIManager::Co_LoginEventTrack() {
+    // The channel does not change within a run, and outside the overseas channels the SDK never
+    // starts: asked once, not every frame.
+    if (!SocialEventHelper::IsFalcraVersion()) co_return;
+    while (!AnalyticsSdkReady()) co_await engine::NextFrame{};
+    GameData::TrackRetentionDay();
 }
 
 engine::Routine UIManager::GDPRWaitOpen(std::function<void()> onCloseGDPR) {

@@ -7,13 +7,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/core/TypeInfo.h"
 #include "ui/EUIName.h"
 #include "ui/UIWindowBase.h"
 
 namespace engine {
 class Camera;
-class Routine;
 class Canvas;
 class Object;
 class RectTransform;
@@ -89,6 +89,9 @@ public:
         if (T* window = GetOpenWindow<T>(name)) window->CallMethod("Close");
     }
 
+    // The window's asset exists, so OpenWindow can build it.
+    bool HasWindow(EUIName name) const;
+
     void RemoveWindow(UIWindowBase& win);
     // Closes every open window but "GDPRTips" and those that close only themselves.
     void CloseAllWindow();
@@ -101,7 +104,8 @@ public:
     // Loads the main scene through the loading screen: the villa in game modes B and C, else the
     // player's current level. `onGameSceneLoaded` runs once the villa has loaded.
     void ReturnMainMenu(std::function<void()> onGameSceneLoaded);
-    // Closes every window and opens the one the room scene's open mode asks for.
+    // Closes every window and opens the one the room scene's open mode asks for; the main menu when
+    // that window's asset does not exist, so the player always has a way on.
     static void RoomSceneOpenUI();
     // Shares the game: the share picture (written once from "ShareIcon") and the text "1005".
     static void GameShare();
@@ -110,6 +114,9 @@ public:
     static engine::Object* CreatPlayerInfoItem(engine::Transform* parent);
     // Shows the native cross-promotion view over its placeholder, when the view is ready.
     void ShowCrossPromoView();
+    // Stops an earlier wait, then waits until the social-network analytics SDK reports itself
+    // initialised and sends the retention milestones of the day. Started when the UI root is made.
+    void LoginEventTrack();
 
     // The consent gate of the launch: waits until the start-up consent query has finished, then runs
     // `onCloseGDPR` at once when the player is outside the consent region or has been asked already,
@@ -127,12 +134,14 @@ private:
     UIWindowBase* FindOpenWindow(EUIName name) const;
     static void ReportWrongType(EUIName name, const engine::TypeInfo& type);
     void OnSceneLoaded(const std::string& sceneName);
+    engine::Routine Co_LoginEventTrack();
     void ApplyNotchOffset(bool notch);
     // Open windows that still exist, in order.
     std::vector<UIWindowBase*> OpenWindows() const;
 
     bool duplicate_ = false;
     std::uint64_t sceneLoadedConnection_ = 0;
+    engine::RoutineHandle loginTrack_;
 };
 
 }  // namespace rv

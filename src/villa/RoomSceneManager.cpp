@@ -1,5 +1,6 @@
 #include "villa/RoomSceneManager.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/core/Debug.h"
@@ -25,6 +26,18 @@ void RoomSceneManager::SetSceneOpenState(EOpenMode mode, std::shared_ptr<LevelCo
     }
     manager->CloseAllWindow();
     manager->ReturnMainMenu({});
+}
+
+RoomSceneManager* RoomSceneManager::Instance() {
+    // No scene carries a room controller yet.
+    return nullptr;
+}
+
+void RoomSceneManager::ChangeOpenMode(EOpenMode mode, bool glide) {
+    CurrentOpenMode = mode;
+    engine::Debug::Log("RoomSceneManager.ChangeOpenMode: " + std::to_string(static_cast<int>(mode)) +
+                       (glide ? " (glide)" : ""));
+    UIManager::RoomSceneOpenUI();
 }
 
 }  // namespace rv

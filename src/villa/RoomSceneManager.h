@@ -24,6 +24,12 @@ public:
     // modes B and C) through the window manager.
     static void SetSceneOpenState(EOpenMode mode, std::shared_ptr<LevelConfig> nextConfig,
                                   std::string unlockAreaKey);
+
+    // The controller of the loaded villa scene; null outside it.
+    static RoomSceneManager* Instance();
+    // Switches the villa's view to `mode` (the camera gliding there when `glide`) and opens the
+    // mode's window.
+    void ChangeOpenMode(EOpenMode mode, bool glide);
 };
 
 }  // namespace rv

@@ -451,12 +451,17 @@ TEST_F(UIGamePlayTest, AnUnownedLevelSkinIsOfferedBeforeTheResult) {
 }
 
 TEST_F(UIGamePlayTest, ModesAskNoHudWhenThereIsNone) {
-    // A level scene loaded without a start kind opens no HUD; its mechanics still begin and end.
+    // A level scene loaded without a start kind opens the main menu over it, not the HUD; with the menu
+    // gone its mechanics still begin and end.
     log.Clear();
     GameManager::SetConfigToLoadScene(Level(0), false);
     harness->Step(2);
     ASSERT_EQ(Hud(), nullptr);
     ASSERT_NE(Manager(), nullptr);
+    auto* menu = Open(EUIName::MainMenu);
+    ASSERT_NE(menu, nullptr);
+    menu->Close();
+    harness->StepSeconds(0.5);  // its closing clip
     Manager()->GameStart();
     Tap("Tap1");
     EXPECT_EQ(harness->TraceEvents("mode_end").size(), 1u);

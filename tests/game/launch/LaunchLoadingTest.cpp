@@ -93,14 +93,14 @@ TEST_F(LaunchLoadingTest, TheHandOverFollowsTheGameModeAndTheFirstPlay) {
         std::string scene;
         int frame;                   // of the load
         LevelStartType start;        // the run's start kind, taken over by the HUD
-        const char* windowAskedFor;  // by the scene-load rule (the main menu has no asset yet)
+        const char* window;          // opened over the new scene
         bool throughLoadingScreen;
     };
     const Case cases[] = {
         {GameModeType::Mode_B, false, "L0_0", 192, LevelStartType::MainStart, "GamePlay", false},
         {GameModeType::Mode_C, false, "L0_0", 192, LevelStartType::MainStart, "GamePlay", false},
-        {GameModeType::Mode_B, true, "HouseScene", 192, LevelStartType::None, nullptr, false},
-        {GameModeType::Mode_C, true, "HouseScene", 192, LevelStartType::None, nullptr, false},
+        {GameModeType::Mode_B, true, "HouseScene", 192, LevelStartType::None, "MainMenu", false},
+        {GameModeType::Mode_C, true, "HouseScene", 192, LevelStartType::None, "MainMenu", false},
         // The player's current level ("LevelIndex" 2) through an invisible loading screen, a frame later.
         {GameModeType::Mode_Default, false, "L0_2", 193, LevelStartType::MainStart, "GamePlay", true},
         {GameModeType::Mode_OldUser, false, "L0_2", 193, LevelStartType::MainStart, "GamePlay", true},
@@ -133,7 +133,7 @@ TEST_F(LaunchLoadingTest, TheHandOverFollowsTheGameModeAndTheFirstPlay) {
         EXPECT_EQ(GameData::ABGameType(), c.mode) << what;
         ASSERT_TRUE(Stored(UILaunchLoading::kFirstPlayKey)) << what;
         EXPECT_EQ(Stored(UILaunchLoading::kFirstPlayKey)->i, 1) << what;
-        const bool hud = c.windowAskedFor && std::string(c.windowAskedFor) == "GamePlay";
+        const bool hud = std::string(c.window) == "GamePlay";
         // The HUD takes the start kind over at its start and leaves None for the next run.
         EXPECT_EQ(hud ? UIGamePlay::lastStartType : UIGamePlay::GameLevelStartType, c.start) << what;
         EXPECT_EQ(UIGamePlay::GameLevelStartType, LevelStartType::None) << what;
@@ -144,14 +144,12 @@ TEST_F(LaunchLoadingTest, TheHandOverFollowsTheGameModeAndTheFirstPlay) {
             hudOpened |= e["window"] == "GamePlay";
         }
         EXPECT_EQ(hudOpened, hud) << what;
+        const auto open = UIManager::Instance()->List_Window;
+        ASSERT_FALSE(open.empty()) << what;
+        EXPECT_EQ(open.back()->gameObject().name(), c.window) << "the player has a way on; " << what;
         if (c.scene != "HouseScene") {
             ASSERT_TRUE(GameManager::CurrentLevel) << what;
             EXPECT_EQ(GameManager::CurrentLevel->SceneName(), c.scene) << what;
-            if (!hud) {
-                EXPECT_EQ(log.Count(LogType::Error, std::string("no window asset 'UI/") + c.windowAskedFor + "'"),
-                          1)
-                    << what;
-            }
         }
         EXPECT_EQ(preloadingOpened, c.throughLoadingScreen) << what;
         log.Clear();

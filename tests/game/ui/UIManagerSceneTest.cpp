@@ -41,7 +41,8 @@ TEST_F(UIManagerSceneTest, SceneLoadRuleByGameModeAndStartKind) {
         {GameModeType::Mode_B, LevelStartType::None, "Level7", {"GDPRTips", "GamePlay"}},
         {GameModeType::Mode_C, LevelStartType::None, "Level7", {"GDPRTips", "GamePlay"}},
         {GameModeType::Mode_Default, LevelStartType::None, "ApplicationScene", {"GDPRTips", "LaunchLoading"}},
-        {GameModeType::Mode_B, LevelStartType::None, "HouseScene", {"MessageBox", "GDPRTips"}},
+        // A villa without its room controller opens the window of its open mode itself.
+        {GameModeType::Mode_B, LevelStartType::None, "HouseScene", {"GDPRTips", "MainMenu"}},
     };
     for (const Case& c : cases) {
         Restart();
@@ -79,20 +80,43 @@ TEST_F(UIManagerSceneTest, VillaLoadRunsItsCallbackOnce) {
     EXPECT_EQ(ran, 1);
 }
 
-TEST_F(UIManagerSceneTest, WindowsWithoutAssetsFailSoftlyOnSceneLoads) {
-    // Only the shipped assets: the HUD, the main menu and the villa windows come later.
+TEST_F(UIManagerSceneTest, AWindowWithoutItsAssetFailsSoftlyOnASceneLoad) {
     WriteScene("Level7");
     UIManager* m = CreateRoot();
     ASSERT_TRUE(m);
-    for (const char* scene : {"Level7"}) {
-        log.Clear();
-        ASSERT_TRUE(Engine().scenes().LoadSceneNow(scene));
-        EXPECT_TRUE(OpenNames().empty()) << scene;
-        EXPECT_EQ(log.Count(LogType::Error, "UIManager.OpenWindow: no window asset"), 1) << scene;
-        EXPECT_EQ(log.Count(LogType::Log, "========UI OnScene Loaded"), 1) << scene;
-    }
-    UIManager::RoomSceneOpenUI();
+    UIGamePlay::GameLevelStartType = LevelStartType::MainStart;
+    assets.Write("UI/GamePlay.prefab.json", "");  // a HUD asset that cannot be read
+    log.Clear();
+    ASSERT_TRUE(Engine().scenes().LoadSceneNow("Level7"));
     EXPECT_TRUE(OpenNames().empty());
+    EXPECT_GE(log.Count(LogType::Error, "UI/GamePlay"), 1);
+    EXPECT_EQ(log.Count(LogType::Log, "========UI OnScene Loaded"), 1);
+}
+
+TEST_F(UIManagerSceneTest, AVillaWindowThatDoesNotExistYetGivesWayToTheMainMenu) {
+    // Only the shipped windows: the room screen, the coin bonus and the visitor window come later.
+    using Mode = RoomSceneManager::EOpenMode;
+    UIManager* m = CreateRoot();
+    ASSERT_TRUE(m);
+    for (Mode mode : {Mode::Normal, Mode::Money, Mode::Visitor}) {
+        m->OpenWindow(EUIName::FloatingTips);
+        RoomSceneManager::CurrentOpenMode = mode;
+        log.Clear();
+        UIManager::RoomSceneOpenUI();
+        EXPECT_EQ(OpenNames(), (std::vector<std::string>{"MainMenu"})) << static_cast<int>(mode);
+        EXPECT_EQ(log.Count(LogType::Log, "is not available; the main menu opens instead"), 1);
+        EXPECT_EQ(log.Count(LogType::Error, "no window asset"), 0) << "nothing is asked of a missing asset";
+    }
+}
+
+TEST_F(UIManagerSceneTest, AVillaWindowThatCannotBeBuiltGivesWayToTheMainMenu) {
+    assets.Write("UI/Room.prefab.json", "{");
+    UIManager* m = CreateRoot();
+    ASSERT_TRUE(m);
+    RoomSceneManager::CurrentOpenMode = RoomSceneManager::EOpenMode::Normal;
+    UIManager::RoomSceneOpenUI();
+    EXPECT_EQ(OpenNames(), (std::vector<std::string>{"MainMenu"}));
+    EXPECT_EQ(log.Count(LogType::Error, "UIManager.OpenWindow: no window asset 'UI/Room'"), 1);
 }
 
 TEST_F(UIManagerSceneTest, RoomSceneOpensTheWindowOfItsOpenMode) {

@@ -99,8 +99,10 @@ TEST_F(UIPreloadingTest, OpenMainSceneLoadsTheVilla) {
     const auto loaded = harness->TraceEvents("scene_loaded");
     ASSERT_EQ(loaded.size(), 1u);
     EXPECT_EQ(loaded[0]["scene"], "HouseScene");
-    EXPECT_EQ(OpenNames(), (std::vector<std::string>{"Preloading"}))
-        << "the villa closes it when its window opens";
+    // The villa closes it as its window opens (the stand-in scene has no room controller: the window
+    // manager opens the window of the villa's open mode).
+    EXPECT_EQ(OpenNames(), (std::vector<std::string>{"MainMenu"}));
+    EXPECT_EQ(harness->TraceEvents("window_close")[0]["window"], "Preloading");
 }
 
 TEST_F(UIPreloadingTest, DotsCycleOnceEveryDurationOfFixedSteps) {
