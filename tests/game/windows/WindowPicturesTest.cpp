@@ -6,6 +6,7 @@
 
 #include "engine/render/Color32.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/SceneManager.h"
 #include "game/windows/WindowsFixture.h"
 #include "ui/UIMessageBox.h"
 #include "ui/UINewAward.h"
@@ -44,6 +45,32 @@ TEST_F(WindowPicturesTest, EveryWindowInBothLanguages) {
             harness->StepSeconds(0.6);
             Save("window_" + shot);
         }
+    }
+}
+
+TEST_F(WindowPicturesTest, TheStartButtonGuideInBothLanguages) {
+    for (const SystemLanguage language : {SystemLanguage::Chinese, SystemLanguage::English}) {
+        const std::string shot = std::string("guide_start") + (language == SystemLanguage::Chinese ? "_zh" : "_en");
+        SCOPED_TRACE(shot);
+        NewRun();
+        SettingAsset::SetCurrentLanguage(language);
+        // A main menu stand-in: a green start button low on the screen.
+        assets.Write("UI/MainMenu.prefab.json",
+                     R"({"id": 1, "name": "Window", "components": [)"
+                     R"({"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},)"
+                     R"({"type": "Canvas"}, {"type": "CanvasGroup"}, {"type": "UIWindowBase"}],)"
+                     R"("children": [{"id": 2, "name": "Btn_StartGame", "components": [)"
+                     R"({"type": "RectTransform", "sizeDelta": [400, 130], "anchoredPosition": [0, -360]},)"
+                     R"({"type": "Image", "sprite": "Texture/UI/GameOver/ButtonGreen", "imageType": 1}, {"type": "Button"}]}]})");
+        WriteScene("HouseScene");
+        AddRendering();
+        ASSERT_TRUE(Engine().scenes().LoadSceneNow("HouseScene"));
+        AddBackdrop();  // in the loaded scene
+        ASSERT_NE(ui->OpenWindow(EUIName::MainMenu), nullptr);
+        harness->StepSeconds(0.5);
+        Save(shot + "_intro");
+        harness->StepSeconds(1.0);
+        Save(shot);
     }
 }
 
