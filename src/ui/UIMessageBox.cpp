@@ -41,8 +41,13 @@ void SetLabel(engine::Text* label, const std::string& text, const char* field, c
 
 void UIMessageBox::Open(const std::string& infoTxt, const std::string& btnTxt) {
     SetLabel(Text_Info.get(), infoTxt, "Text_Info", gameObject());
-    SetLabel(Text_Btn.get(), btnTxt.empty() ? LocalizationSetting::GetString(kDefaultButtonKey) : btnTxt,
-             "Text_Btn", gameObject());
+    defaultButton_ = btnTxt.empty();
+    SetLabel(Text_Btn.get(), defaultButton_ ? LocalizationSetting::GetString(kDefaultButtonKey) : btnTxt, "Text_Btn",
+             gameObject());
+}
+
+void UIMessageBox::OnLanguageChanged() {
+    if (defaultButton_) SetLabel(Text_Btn.get(), LocalizationSetting::GetString(kDefaultButtonKey), "Text_Btn", gameObject());
 }
 
 void UIMessageBox::OpenFloat(const std::string& infoTxt) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "localization/ILanguageListener.h"
 #include "ui/UIWindowBase.h"
 
 namespace engine {
@@ -16,9 +17,10 @@ namespace rv {
 
 // A message with an OK button, or a notice that fades out by itself (OpenFloat): shown for 1 s, then
 // faded from opaque to nothing over 0.5 s on game time, then closed.
+// The texts are the caller's; only the default button text follows a language switch.
 // Serialized: "Im_mask", "Btn_Sure", "Text_Info", "Text_Btn" and the window fields.
 // Callable by name: "ButtonEvent_OK".
-class UIMessageBox : public UIWindowBase {
+class UIMessageBox : public UIWindowBase, public ILanguageListener {
     RV_COMPONENT(UIMessageBox, UIWindowBase)
 public:
     static constexpr const char* kDefaultButtonKey = "1016";
@@ -40,9 +42,12 @@ public:
     static UIMessageBox* CreatFloat(const std::string& infoTxt);
     // Closes the box (no sound).
     void ButtonEvent_OK();
+    // The table's button text in the new language, when the box shows it.
+    void OnLanguageChanged() override;
 
 private:
     engine::Routine FloatClose();
+    bool defaultButton_ = false;
 };
 
 }  // namespace rv

@@ -47,11 +47,15 @@ TEST_F(LanguageTest, ThePairSwitchesEveryShownTextAtOnceAndTheChoiceIsKept) {
     ASSERT_TRUE(SettingAsset::IsChineseLanguage());
     UISetting* w = OpenSetting();
     ASSERT_NE(w, nullptr);
-    // A second window open at the same time changes too.
+    // Windows open at the same time change too; a caller's own words stay.
     UIMessageBox* box =
         ui->OpenWindow<UIMessageBox>(EUIName::MessageBox, [](UIMessageBox& b) { b.Open("x", ""); });
+    UIMessageBox* own =
+        ui->OpenWindow<UIMessageBox>(EUIName::MessageBox, [](UIMessageBox& b) { b.Open("x", "Fine"); });
     ASSERT_NE(box, nullptr);
+    ASSERT_NE(own, nullptr);
     box->gameObject().SetActive(false);  // out of the way of the taps
+    own->gameObject().SetActive(false);
     const auto before = TextsByName(w->gameObject());
     ASSERT_GE(before.size(), 10u);
 
@@ -69,6 +73,7 @@ TEST_F(LanguageTest, ThePairSwitchesEveryShownTextAtOnceAndTheChoiceIsKept) {
         }
     }
     EXPECT_EQ(box->Text_Btn->text, "OK");
+    EXPECT_EQ(own->Text_Btn->text, "Fine");
     EXPECT_EQ(w->Btn_LanguageEn->color, (engine::Color{0.42f, 0.76f, 0.42f, 1.0f})) << "the chosen one is marked";
 
     // The next start: the package rule says Chinese, the player's choice wins.
