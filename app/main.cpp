@@ -26,6 +26,7 @@
 #include "engine/trace/Trace.h"
 #include "engine/util/JsonUtil.h"
 #include "level/LevelSetting.h"
+#include "localization/LanguageChoice.h"
 #include "localization/LocalizationSetting.h"
 #include "platform/ZephApplication.h"
 #include "shell/DesktopAnalyticsSdk.h"
@@ -59,6 +60,7 @@ struct Options {
     std::string assets;
     std::string shell;
     std::string deploy;
+    std::string lang;
     bool dumpPrefs = false;
     bool version = false;
 };
@@ -123,6 +125,8 @@ int main(int argc, char** argv) {
     app.add_option("--assets", o.assets, "Asset folder");
     app.add_option("--shell", o.shell, "Desktop shell settings FILE (JSON)");
     app.add_option("--deploy", o.deploy, "Deployment settings FILE (default: Deploy.json in the asset folder)");
+    app.add_option("--lang", o.lang, "Show the game in this language for the run: zh or en (not kept)")
+        ->check(CLI::IsMember({"zh", "en"}));
     app.add_flag("--dump-prefs", o.dumpPrefs, "Print every stored preference as JSON and exit");
     app.add_flag("--version", o.version, "Print the version and exit");
     try {
@@ -211,6 +215,7 @@ int main(int argc, char** argv) {
     http.SetCaBundle(rv::DeploySettings::Current().caBundle);
     http.SetNetworkAvailable(!networkOff);
     rv::LocalizationSetting::InstallHook();
+    if (!o.lang.empty()) rv::LanguageChoice::CommandLine() = rv::LanguageChoice::ParseCode(o.lang);
     shell::DesktopShell::Environment shellEnvironment;
     shellEnvironment.dataDir = dataDir;
     shellEnvironment.assetsRoot = assets;

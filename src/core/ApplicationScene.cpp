@@ -23,6 +23,7 @@
 #include "level/LevelDataManager.h"
 #include "level/LevelSetting.h"
 #include "localization/MessageTemplate.h"
+#include "localization/LanguageChoice.h"
 #include "localization/SettingAsset.h"
 #include "platform/NativeBridge.h"
 #include "platform/ZephUtils.h"
@@ -109,6 +110,7 @@ void ApplicationScene::Initialize() {
     const DeploySettings& deploy = DeploySettings::Current();
     ZephUtils::Start(deploy.applicationId);
     SettingAsset::ApplyPackageLanguage();
+    LanguageChoice::ApplyAtStart();
     SignInLocalUser();
 
     if (RemoteConfig::IsInited()) {

@@ -28,6 +28,7 @@ constexpr Member kMembers[] = {
     {"attributionToken", &DeploySettings::attributionToken, true},
     {"crashLogService", &DeploySettings::crashLogService, false},
     {"caBundle", &DeploySettings::caBundle, false},
+    {"publisherWebHost", &DeploySettings::publisherWebHost, false},
 };
 
 constexpr const char* kNote = "note";

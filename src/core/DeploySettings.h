@@ -23,6 +23,7 @@ struct DeploySettings {
     std::string attributionToken;  // attribution application token, may be empty
     std::string crashLogService;   // scheme, host and port of the log service
     std::string caBundle;          // PEM file of trusted roots; empty: the system store
+    std::string publisherWebHost;  // scheme and host of the publisher's web pages (the privacy page)
 
     // Reads a settings text; `source` names it in messages. Nothing, and one line in `error`, when the
     // text is not a JSON object. A member that cannot be used keeps its default and adds one line to

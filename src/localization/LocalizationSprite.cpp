@@ -17,6 +17,10 @@ void LocalizationSprite::Describe(engine::TypeBuilder<LocalizationSprite>& b) {
 }
 
 void LocalizationSprite::Start() {
+    Apply();
+}
+
+void LocalizationSprite::Apply() {
     engine::Image* image = m_Image.get();
     if (!image) return;
     image->sprite = SettingAsset::IsChineseLanguage() ? m_ChineseSprite : m_EnglishSprite;

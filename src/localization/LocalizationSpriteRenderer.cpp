@@ -16,6 +16,10 @@ void LocalizationSpriteRenderer::Describe(engine::TypeBuilder<LocalizationSprite
 }
 
 void LocalizationSpriteRenderer::Start() {
+    Apply();
+}
+
+void LocalizationSpriteRenderer::Apply() {
     engine::SpriteRenderer* renderer = m_Renderer.get();
     if (!renderer) return;
     renderer->sprite = SettingAsset::IsChineseLanguage() ? m_ChineseSprite : m_EnglishSprite;

@@ -22,6 +22,8 @@ public:
     std::shared_ptr<engine::Sprite> m_ChineseSprite;
 
     void Start() override;
+    // Shows the current language's picture (a language switch calls it again).
+    void Apply();
 };
 
 }  // namespace rv

@@ -15,6 +15,10 @@ void LocalizationText::Describe(engine::TypeBuilder<LocalizationText>& b) {
 }
 
 void LocalizationText::Awake() {
+    Refresh();
+}
+
+void LocalizationText::Refresh() {
     engine::Text* text = m_Text.get();
     if (!text) return;
     auto font = LocalizationSetting::LocalizationFont();

@@ -21,6 +21,8 @@ public:
     std::shared_ptr<LocalizatoinConfig> m_Localization;
 
     void Awake() override;
+    // The current language's font (when it differs) and the entry's text; a language switch calls it.
+    void Refresh();
     // The entry's text in the current language, the font left as it is.
     void SetConfigToText();
 };

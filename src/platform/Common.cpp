@@ -134,6 +134,10 @@ std::string Common::LocalizationAudioPath() {
     return *s->localizationAudioPath;
 }
 
+void Common::ResetLocalizationAudioPath() {
+    if (CommonSoundState* s = CommonSoundState::Of()) s->localizationAudioPath.reset();
+}
+
 int Common::PlaySoundEffect(const std::string& soundKey) {
     if (!Voice::GetVoice()) return -1;
     const SoundTemplate* st = FindTemplate(soundKey);

@@ -26,6 +26,8 @@ public:
     static constexpr const char* s_default_audio_path = "Audio/";
     // "Audio/" + the game language's name + "/", fixed on first use in a run.
     static std::string LocalizationAudioPath();
+    // Forgets the fixed folder, so that the next sound looks under the language set since.
+    static void ResetLocalizationAudioPath();
 
     // The effect id, or -1 when nothing was started. The id is remembered under the key.
     static int PlaySoundEffect(const std::string& soundKey);

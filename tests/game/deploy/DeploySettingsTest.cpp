@@ -161,7 +161,7 @@ TEST_F(DeploySettingsTest, DescribeShowsAddressesButNeverKeysOrIds) {
               "{\"applicationId\":\"com.example.app\",\"trackingService\":\"https://track.example.com\","
               "\"trackingAppId\":\"(set)\",\"signingKey\":\"(set)\",\"socialAppId\":\"(set)\","
               "\"attributionToken\":\"(set)\",\"crashLogService\":\"https://log.example.com:8443\","
-              "\"caBundle\":\"\"}");
+              "\"caBundle\":\"\",\"publisherWebHost\":\"\"}");
     for (const char* secret : {"a1b2c3d4e5f60718", "4321", "123456789012345", "abc123def456"})
         EXPECT_EQ(text.find(secret), std::string::npos) << secret;
     DeploySettings empty;
