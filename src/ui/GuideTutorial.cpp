@@ -124,12 +124,8 @@ void GuideTutorial::ShowStartMask(engine::Object& menu, engine::RectTransform& b
         startDismissed_ = true;
         return;
     }
-    if (auto* canvas = object->GetComponent<engine::Canvas>()) {
-        const UIWindowBase* window = menu.GetComponent<UIWindowBase>();
-        canvas->overrideSorting = true;
-        canvas->sortingOrder = (window ? window->Depth() : 0) + kMaskAboveWindow;
-    }
     mask_ = object;
+    menu_ = menu.GetComponent<UIWindowBase>();
     startButton_ = &button;
     FollowStartButton();
     guide->SetTarget(proxy);
@@ -153,6 +149,11 @@ void GuideTutorial::FollowStartButton() {
     engine::RectTransform* button = startButton_.get();
     GuideMask* guide = mask();
     if (!object || !button || !guide) return;
+    // Above the menu wherever the window manager puts it: its depth can change after it opened.
+    if (auto* own = object->GetComponent<engine::Canvas>()) {
+        own->overrideSorting = true;
+        own->sortingOrder = (menu_ ? menu_->Depth() : 0) + kMaskAboveWindow;
+    }
     engine::Canvas* canvas = engine::Canvas::Of(button->transform());
     if (!canvas) return;
     canvas->UpdateLayout();
@@ -184,6 +185,7 @@ void GuideTutorial::EndStartStep(bool stored) {
     if (engine::Object* object = mask_.get()) gameObject().world().Destroy(object);
     mask_ = nullptr;
     startButton_ = nullptr;
+    menu_ = nullptr;
 }
 
 void GuideTutorial::UpdateTapStep() {

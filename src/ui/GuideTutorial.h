@@ -13,6 +13,8 @@ class RectTransform;
 
 namespace rv {
 
+class UIWindowBase;
+
 class GuideMask;
 
 // The first-launch tutorial, on the UI root. On the first villa visit, once the main menu is open,
@@ -55,6 +57,7 @@ private:
 
     engine::Ref<engine::Object> mask_;
     engine::Ref<engine::RectTransform> startButton_;
+    engine::Ref<UIWindowBase> menu_;  // the window the mask lies over
     bool startDismissed_ = false;  // put away for this run
     double idleSince_ = 0.0;
     bool tapWaiting_ = false;

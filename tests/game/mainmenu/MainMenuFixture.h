@@ -12,10 +12,12 @@
 #include "engine/trace/Trace.h"
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/util/JsonUtil.h"
 #include "game/ui/UiFixture.h"
 #include "level/LevelDataManager.h"
 #include "skins/SkinManager.h"
+#include "ui/GuideTutorial.h"
 #include "ui/UIMainMenu.h"
 #include "villa/RoomDataManager.h"
 
@@ -34,6 +36,8 @@ protected:
     void NewRun() {
         ResetStatics();
         Restart();
+        // The first villa visit's guide covers the menu for its intro; the menu's own cases start past it.
+        engine::PlayerPrefs::SetInt(rv::GuideTutorial::kStartGameKey, 1);
         engine::World& world = Engine().world();
         engine::Object* app = world.CreateObject("PerRun");
         world.DontDestroyOnLoad(app);

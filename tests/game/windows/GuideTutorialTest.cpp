@@ -40,7 +40,9 @@ protected:
     GuideTutorial& Tutorial() { return *ui->gameObject().GetComponent<GuideTutorial>(); }
     UIWindowBase* OpenVillaMenu() {
         EXPECT_TRUE(Engine().scenes().LoadSceneNow("HouseScene"));
-        UIWindowBase* menu = ui->OpenWindow(EUIName::MainMenu);
+        // The villa's load opens the menu itself; open it only where it did not.
+        UIWindowBase* menu = ui->GetOpenWindow(EUIName::MainMenu);
+        if (!menu) menu = ui->OpenWindow(EUIName::MainMenu);
         EXPECT_NE(menu, nullptr);
         Step(2);
         return menu;
