@@ -46,11 +46,13 @@ engine::Text* RoomAreaUnit::UnlockLabel() const {
 void RoomAreaUnit::Start() {
     if (engine::Object* lock = LockRoot.get()) {
         const bool locked = Config && Config->IsLocked();
-        lock->SetActive(locked || (!RoomSceneManager::UnlockAreaKey.empty() && Key() == RoomSceneManager::UnlockAreaKey));
+        lock->SetActive(
+            locked || (!RoomSceneManager::UnlockAreaKey.empty() && Key() == RoomSceneManager::UnlockAreaKey));
         if (locked) MakeUnlockLabel();
     }
     if (Config && Config->IsVisitorRoom && RoomDataManager::Instance()) {
-        for (const std::string& visitor : RoomDataManager::Instance()->GetRoomVisitor(Key())) AddVisitor(visitor);
+        for (const std::string& visitor : RoomDataManager::Instance()->GetRoomVisitor(Key()))
+            AddVisitor(visitor);
     }
 }
 

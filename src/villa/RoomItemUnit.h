@@ -11,7 +11,7 @@ namespace engine {
 class LoadContext;
 class Object;
 class Transform;
-}
+}  // namespace engine
 
 namespace rv {
 

@@ -46,10 +46,14 @@ float Distance2D(engine::Vector3 a, engine::Vector3 b) {
 
 EUIName WindowOf(RoomSceneManager::EOpenMode mode) {
     switch (mode) {
-        case RoomSceneManager::EOpenMode::Normal: return EUIName::Room;
-        case RoomSceneManager::EOpenMode::Money: return EUIName::RoomMoney;
-        case RoomSceneManager::EOpenMode::Visitor: return EUIName::RoomVisitor;
-        case RoomSceneManager::EOpenMode::None: break;
+        case RoomSceneManager::EOpenMode::Normal:
+            return EUIName::Room;
+        case RoomSceneManager::EOpenMode::Money:
+            return EUIName::RoomMoney;
+        case RoomSceneManager::EOpenMode::Visitor:
+            return EUIName::RoomVisitor;
+        case RoomSceneManager::EOpenMode::None:
+            break;
     }
     return EUIName::MainMenu;
 }
@@ -94,10 +98,14 @@ void RoomSceneManager::SetSceneOpenState(EOpenMode mode, std::shared_ptr<LevelCo
 
 std::string_view RoomSceneManager::ModeName(EOpenMode mode) {
     switch (mode) {
-        case EOpenMode::None: return "None";
-        case EOpenMode::Normal: return "Normal";
-        case EOpenMode::Money: return "Money";
-        case EOpenMode::Visitor: return "Visitor";
+        case EOpenMode::None:
+            return "None";
+        case EOpenMode::Normal:
+            return "Normal";
+        case EOpenMode::Money:
+            return "Money";
+        case EOpenMode::Visitor:
+            return "Visitor";
     }
     return "None";
 }
@@ -144,9 +152,8 @@ void RoomSceneManager::SuperAwake() {
             if (RoomItemUnit* u = unit.get()) List_Units.push_back(u);
         }
     }
-    std::stable_sort(List_Units.begin(), List_Units.end(), [](const RoomItemUnit* a, const RoomItemUnit* b) {
-        return a->Index() < b->Index();
-    });
+    std::stable_sort(List_Units.begin(), List_Units.end(),
+                     [](const RoomItemUnit* a, const RoomItemUnit* b) { return a->Index() < b->Index(); });
     for (RoomItemUnit* unit : List_Units) unit->Init();
 
     ChangeOpenMode(CurrentOpenMode, false);
@@ -158,7 +165,8 @@ void RoomSceneManager::SuperAwake() {
             if (pre) {
                 cam->transform().SetPosition({pre->position().x, pre->position().y, CAMERA_DEPTH_Z});
             } else {
-                engine::Debug::LogWarning("RoomSceneManager: no CameraPrePoint; the still view stays where it is");
+                engine::Debug::LogWarning(
+                    "RoomSceneManager: no CameraPrePoint; the still view stays where it is");
             }
         }
     }
@@ -190,9 +198,12 @@ void RoomSceneManager::ChangeOpenMode(EOpenMode mode, bool lerpTo) {
     engine::Vector3 target{here.x, POS_Y_ROOM, CAMERA_DEPTH_Z};
     float size = CAMERA_SIZE_DEFAULT;
     switch (mode) {
-        case EOpenMode::None: target.y = POS_Y_MAIN; break;
+        case EOpenMode::None:
+            target.y = POS_Y_MAIN;
+            break;
         case EOpenMode::Normal:
-        case EOpenMode::Visitor: break;
+        case EOpenMode::Visitor:
+            break;
         case EOpenMode::Money: {
             size = CAMERA_SIZE_MONEY;
             engine::Object* money = RootMoney.get();
@@ -201,7 +212,8 @@ void RoomSceneManager::ChangeOpenMode(EOpenMode mode, bool lerpTo) {
             if (point) {
                 target = point->position();
             } else {
-                engine::Debug::LogWarning("RoomSceneManager: RootMoney has no child 'CameraPoint'; the camera stays");
+                engine::Debug::LogWarning(
+                    "RoomSceneManager: RootMoney has no child 'CameraPoint'; the camera stays");
                 target = here;
             }
             break;
@@ -275,7 +287,8 @@ engine::Routine RoomSceneManager::FirstShowRoutine(bool finishAtEnd) {
     float elapsed = 0.0f;
     if (engine::Camera* cam = engine::Camera::main()) cam->transform().SetPosition(last);
     while (elapsed < seconds) {
-        if (engine::Camera* cam = engine::Camera::main()) cam->transform().SetPosition(Lerp(last, first, elapsed / seconds));
+        if (engine::Camera* cam = engine::Camera::main())
+            cam->transform().SetPosition(Lerp(last, first, elapsed / seconds));
         elapsed += engine::Time::deltaTime();
         co_await engine::NextFrame{};
     }
@@ -315,7 +328,8 @@ engine::Routine RoomSceneManager::MainMotionRoutine() {
         }
         engine::Vector3 pos = cam->transform().position();
         const float along = total > 0.0f ? Distance2D(pos, start) / total : 0.0f;
-        pos.x += MainMotionDir * MainMotionSpeed * engine::Time::fixedDeltaTime() * MainMotionCurve.Evaluate(along);
+        pos.x += MainMotionDir * MainMotionSpeed * engine::Time::fixedDeltaTime() *
+                 MainMotionCurve.Evaluate(along);
         pos = ClampCameraPosition(pos);
         cam->transform().SetPosition(pos);
         if (pos.x >= end.x) {
@@ -390,7 +404,8 @@ void RoomSceneManager::QuitModeMoney(std::function<void()> onOver) {
     std::function<void()> callback = std::move(onOver);
     if (!UnlockAreaKey.empty()) {
         if (RoomAreaUnit* area = FindArea(UnlockAreaKey)) {
-            target = {area->transform().position().x, POS_Y_ROOM, cam ? cam->transform().position().z : CAMERA_DEPTH_Z};
+            target = {area->transform().position().x, POS_Y_ROOM,
+                      cam ? cam->transform().position().z : CAMERA_DEPTH_Z};
             engine::Ref<RoomAreaUnit> opening(area);
             callback = [opening, then = std::move(callback)]() {
                 if (RoomAreaUnit* a = opening.get()) {
@@ -450,7 +465,8 @@ void RoomSceneManager::LeadOnWithoutWindow() {
         return;
     }
     engine::Debug::LogWarning("RoomSceneManager: the window '" + window + "' of the " +
-                              std::string(ModeName(mode)) + " view does not exist yet; back to the main menu");
+                              std::string(ModeName(mode)) +
+                              " view does not exist yet; back to the main menu");
     leadingOn_ = true;
     if (!VillaOpen()) {
         if (engine::Object* money = RootMoney.get()) money->SetActive(false);

@@ -37,9 +37,9 @@ class RoomSceneManager : public PBase {
 public:
     enum class EOpenMode { None = 0, Normal = 1, Money = 2, Visitor = 3 };
 
-    static constexpr float POS_Y_MAIN = 4.6f;        // camera height of the main-menu view
-    static constexpr float POS_Y_ROOM = 2.3f;        // camera height of the room views
-    static constexpr float CAMERA_SIZE_PRE = 5.0f;   // before the villa is open to the player
+    static constexpr float POS_Y_MAIN = 4.6f;       // camera height of the main-menu view
+    static constexpr float POS_Y_ROOM = 2.3f;       // camera height of the room views
+    static constexpr float CAMERA_SIZE_PRE = 5.0f;  // before the villa is open to the player
     static constexpr float CAMERA_SIZE_DEFAULT = 10.0f;
     static constexpr float CAMERA_SIZE_MONEY = 5.0f;
     static constexpr float CAMERA_DEPTH_Z = -20.0f;
@@ -57,7 +57,7 @@ public:
 
     float MoveSpeed = 10.0f;
     float SizeDuration = 1.0f;
-    bool IsDrag = false;  // holds the automatic sweep still
+    bool IsDrag = false;                                       // holds the automatic sweep still
     std::vector<engine::Ref<engine::Transform>> CameraPoints;  // left to right
     engine::Ref<engine::Transform> CameraPrePoint;
     engine::Ref<engine::Camera> SkinCamera;

@@ -51,14 +51,16 @@ protected:
         for (int y = 4; y < 1280; y += 16) {
             for (int x = 4; x < 720; x += 16) {
                 const engine::Color32 c = At({static_cast<float>(x), static_cast<float>(y)});
-                seen.insert((static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b);
+                seen.insert((static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) |
+                            c.b);
             }
         }
         return seen.size();
     }
     // Where the unlock label of `area` sits on the screen: 140 units below its lock.
     static engine::Vector2 LabelCentre(const RoomAreaUnit& area) {
-        const engine::Vector3 lock = engine::Camera::main()->WorldToScreenPoint(area.LockRoot->transform().position());
+        const engine::Vector3 lock =
+            engine::Camera::main()->WorldToScreenPoint(area.LockRoot->transform().position());
         return {lock.x, lock.y - RoomAreaUnit::kLabelBelow};
     }
 };
@@ -80,7 +82,8 @@ TEST_F(RoomSceneRenderTest, TheVillaInEveryViewAndBothLanguages) {
         std::uint64_t labelWords[2] = {0, 0};
         int n = 0;
         for (const SystemLanguage language : {SystemLanguage::Chinese, SystemLanguage::English}) {
-            const std::string name = std::string(c.name) + (language == SystemLanguage::English ? "_en" : "_zh");
+            const std::string name =
+                std::string(c.name) + (language == SystemLanguage::English ? "_en" : "_zh");
             SCOPED_TRACE(name);
             SettingAsset::SetCurrentLanguage(language);
             SetLevelIndex(6);
@@ -109,7 +112,8 @@ TEST_F(RoomSceneRenderTest, TheVillaInEveryViewAndBothLanguages) {
             std::uint64_t words = 0;
             for (int dy = -14; dy <= 14; dy += 2) {
                 for (int dx = -170; dx <= 170; dx += 2) {
-                    const engine::Color32 p = At({label.x + static_cast<float>(dx), label.y + static_cast<float>(dy)});
+                    const engine::Color32 p =
+                        At({label.x + static_cast<float>(dx), label.y + static_cast<float>(dy)});
                     words = words * 1099511628211ULL + (p.r > 200 ? 1u : 0u);
                 }
             }

@@ -68,7 +68,8 @@ TEST_F(RoomSceneTest, BeforeItOpensTheVillaIsAStillBackdrop) {
     };
     for (const Case c : {Case{0, Mode::None, "MainMenu"}, Case{5, Mode::None, "MainMenu"},
                          Case{5, Mode::Normal, "Room"}, Case{3, Mode::Visitor, "MainMenu"}}) {
-        SCOPED_TRACE(testing::Message() << "level index " << c.levelIndex << ", mode " << static_cast<int>(c.mode));
+        SCOPED_TRACE(testing::Message()
+                     << "level index " << c.levelIndex << ", mode " << static_cast<int>(c.mode));
         SetLevelIndex(c.levelIndex);
         RoomSceneManager* villa = Visit(c.mode);
         ASSERT_NE(villa, nullptr);
@@ -190,7 +191,12 @@ TEST_F(RoomSceneTest, LockedAreasShowTheirUnlockLabels) {
 
     // The label rides with its lock as the camera moves.
     RoomAreaUnit* guest = villa->FindArea("GuestRoom");
-    auto* rect = guest->UnlockLabel()->gameObject().transform().parent()->gameObject().GetComponent<engine::RectTransform>();
+    auto* rect = guest->UnlockLabel()
+                     ->gameObject()
+                     .transform()
+                     .parent()
+                     ->gameObject()
+                     .GetComponent<engine::RectTransform>();
     ASSERT_NE(rect, nullptr);
     villa->CameraMainMotion(false);
     Step();
@@ -199,7 +205,8 @@ TEST_F(RoomSceneTest, LockedAreasShowTheirUnlockLabels) {
     pos.x += 2.0f;
     Cam().transform().SetPosition(pos);
     Step();
-    EXPECT_NEAR(rect->anchoredPosition().x, before - 2.0f * 64.0f, 1.0f) << "64 canvas units a world unit at size 10";
+    EXPECT_NEAR(rect->anchoredPosition().x, before - 2.0f * 64.0f, 1.0f)
+        << "64 canvas units a world unit at size 10";
 }
 
 // A view whose window is not built yet leads the player back to the main menu instead of a screen that
@@ -222,9 +229,31 @@ TEST_F(RoomSceneTest, AViewWithoutItsWindowLeadsBackToTheMainMenu) {
     EXPECT_TRUE(villa->IsMainMotionRunning());
     bool warned = false;
     for (const auto& m : log.Messages(engine::LogType::Warning))
-        warned = warned || m.find("the window 'Room' of the Normal view does not exist yet") != std::string::npos;
+        warned =
+            warned || m.find("the window 'Room' of the Normal view does not exist yet") != std::string::npos;
     EXPECT_TRUE(warned);
     EXPECT_EQ(CameraModes(), (std::vector<std::string>{"None", "Normal", "None"}));
+}
+
+// Without its coin window the coin view leaves as the window's close would: over to the unlocked
+// area, whose lock opens, then the room view and, without the room screen, the main menu.
+TEST_F(RoomSceneTest, TheCoinViewWithoutItsWindowOpensTheAreaAndEndsAtTheMainMenu) {
+    assets.Write("UI/RoomMoney.prefab.json", R"({"name": "NotAWindow"})");
+    assets.Write("UI/Room.prefab.json", R"({"name": "NotAWindow"})");
+    SetLevelIndex(8);
+    engine::PlayerPrefs::SetInt("_FirstShowMuseum_", 1);
+    RoomSceneManager::UnlockAreaKey = "GuestRoom";
+    RoomSceneManager* villa = Visit(Mode::Money);
+    ASSERT_NE(villa, nullptr);
+    Step();
+    EXPECT_FALSE(villa->RootMoney->activeSelf());
+    RoomAreaUnit* guest = villa->FindArea("GuestRoom");
+    ASSERT_NE(guest, nullptr);
+    harness->StepSeconds(5.0);
+    EXPECT_FALSE(guest->LockRoot->activeSelf());
+    EXPECT_EQ(RoomSceneManager::CurrentOpenMode, Mode::None);
+    EXPECT_EQ(OpenNames(), (std::vector<std::string>{"MainMenu"}));
+    EXPECT_EQ(CameraModes(), (std::vector<std::string>{"Money", "Normal", "None"}));
 }
 
 // Of a group of alternatives only the owned one of highest Index stands; a shown item can bring its

@@ -69,7 +69,9 @@ protected:
         return villa.CameraPoints.at(i)->position().x;
     }
     static float FirstX(const rv::RoomSceneManager& villa) { return PointX(villa, 0); }
-    static float LastX(const rv::RoomSceneManager& villa) { return PointX(villa, villa.CameraPoints.size() - 1); }
+    static float LastX(const rv::RoomSceneManager& villa) {
+        return PointX(villa, villa.CameraPoints.size() - 1);
+    }
 
     // A finger drag across the screen at mid height, `steps` moves from `fromX` to `toX` pixels.
     void Drag(float fromX, float toX, int steps = 20) {
