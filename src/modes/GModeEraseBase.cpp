@@ -171,30 +171,31 @@ void GModeEraseBase::CheckPoint(engine::Vector3 worldPoint) {
     const engine::SpriteRenderer* image = targetImage.get();
     const float a = (image && image->flipX ? -local.x : local.x) * pixelsPerUnit + pivotOffset.x;
     const float b = (image && image->flipY ? -local.y : local.y) * pixelsPerUnit + pivotOffset.y;
-    const int halfW = texWidth / 2;
-    const int halfH = texHeight / 2;
-    const float fw = static_cast<float>(halfW);
-    const float fh = static_cast<float>(halfH);
-    if (!(a > -fw && a < fw && b > -fh && b < fh)) return;
+    // Pixels from the picture's lower-left corner; a point on the picture's edge or outside it erases
+    // nothing.
+    const float w = static_cast<float>(texWidth);
+    const float h = static_cast<float>(texHeight);
+    const float px = a + w * 0.5f;
+    const float py = b + h * 0.5f;
+    if (!(px > 0.0f && px < w && py > 0.0f && py < h)) return;
 
-    // Columns and rows of the disc, from the truncated point; those outside the picture are skipped.
-    const int r = m_BrushSize;
-    const float r2 = static_cast<float>(r) * static_cast<float>(r);
-    const int c = static_cast<int>(a);
-    const int d = static_cast<int>(b);
-    const int iFrom = std::max(c - r, -halfW), iTo = std::min(c + r, std::max(halfW, 1));
-    const int jFrom = std::max(d - r, -halfH), jTo = std::min(d + r, std::max(halfH, 1));
+    // The pixels of the disc about the exact point (each measured at its lower-left corner), inside the
+    // picture.
+    const float r = static_cast<float>(m_BrushSize);
+    const float r2 = r * r;
+    const int xFrom = std::max(static_cast<int>(std::ceil(px - r)), 0);
+    const int xTo = std::min(static_cast<int>(std::floor(px + r)), texWidth - 1);
+    const int yFrom = std::max(static_cast<int>(std::ceil(py - r)), 0);
+    const int yTo = std::min(static_cast<int>(std::floor(py + r)), texHeight - 1);
     int changed = 0;
-    for (int j = jFrom; j < jTo; ++j) {
-        const float dy = static_cast<float>(j) - b;
+    for (int y = yFrom; y <= yTo; ++y) {
+        const float dy = static_cast<float>(y) - py;
         const float dy2 = dy * dy;
         if (dy2 > r2) continue;
-        const int y = j + halfH;
         const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(texWidth);
-        for (int i = iFrom; i < iTo; ++i) {
-            const float dx = static_cast<float>(i) - a;
+        for (int x = xFrom; x <= xTo; ++x) {
+            const float dx = static_cast<float>(x) - px;
             if (dx * dx + dy2 > r2) continue;
-            const int x = i + halfW;
             const std::size_t index = row + static_cast<std::size_t>(x);
             engine::Color32& pixel = alphaArry[index];
             if (DefaultShow) {

@@ -73,6 +73,9 @@ void GModeEraseDrag::Update() {
         Common::PlaySoundEffect("Common:erase");
         return;
     }
+    // A stroke's first point is also the first curve's pull, so that no curve bends toward where an
+    // earlier stroke ended (or toward the screen's corner) and rubs spots the finger never touched.
+    if (!twoPoints) penultPos = pointer;
     twoPoints = true;
     lastPos = pointer;
 }

@@ -56,7 +56,8 @@ protected:
 private:
     void ShowHandle(bool on);
 
-    // The last applied pointer position and the point before it on the last applied curve.
+    // The last applied pointer position, and the pull of the next curve: the point before the last on
+    // the last curve of two or more segments, else the stroke's first point.
     engine::Vector2 lastPos;
     engine::Vector2 penultPos;
     // The stroke has its first point.
