@@ -34,7 +34,8 @@ const engine::Sprite* PictureOf(const engine::Object& obj, std::string* renderer
 }
 
 std::size_t CountVisible(const engine::Texture& texture) {
-    const std::size_t n = static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height());
+    const std::size_t n =
+        static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height());
     const engine::Color32* pixels = texture.samplePixels();
     return static_cast<std::size_t>(
         std::count_if(pixels, pixels + n, [](engine::Color32 c) { return c.a != 0; }));
@@ -126,8 +127,8 @@ bool GModeEraseBase::Prepare() {
 
     texWidth = image.width;
     texHeight = image.height;
-    maxCount = static_cast<float>(std::count_if(image.pixels.begin(), image.pixels.end(),
-                                                [](engine::Color32 c) { return c.a != 0; }));
+    maxCount = static_cast<float>(
+        std::count_if(image.pixels.begin(), image.pixels.end(), [](engine::Color32 c) { return c.a != 0; }));
     nowCount = 0.0f;
     nowRate = 0.0f;
     pixelsPerUnit = sprite->pixelsPerUnit();
@@ -181,7 +182,8 @@ void GModeEraseBase::CheckPoint(engine::Vector3 worldPoint) {
 
     // The pixels of the disc about the exact point (each measured at its lower-left corner), inside the
     // picture.
-    const float r = static_cast<float>(m_BrushSize);
+    // A brush wider than the picture's width and height together already covers all of it.
+    const float r = static_cast<float>(std::min(m_BrushSize, texWidth + texHeight));
     const float r2 = r * r;
     const int xFrom = std::max(static_cast<int>(std::ceil(px - r)), 0);
     const int xTo = std::min(static_cast<int>(std::floor(px + r)), texWidth - 1);

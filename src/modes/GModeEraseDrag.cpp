@@ -60,7 +60,11 @@ void GModeEraseDrag::Update() {
 
     const float moved = (pointer - lastPos).Magnitude();
     if (twoPoints && moved > threshold) {
-        const int n = std::clamp(static_cast<int>(moved / radius), 1, kMaxSegments);
+        // Whole segments of `radius`, 1 to 10 (a radius of no length gives the most).
+        const float segments = moved / radius;
+        const int n = segments >= static_cast<float>(kMaxSegments) ? kMaxSegments
+                      : segments >= 1.0f                           ? static_cast<int>(segments)
+                                                                   : 1;
         points = Beizier(penultPos, lastPos, pointer, n);
         for (const engine::Vector2& p : points) {
             CheckScreenPoint(p);
@@ -88,6 +92,7 @@ void GModeEraseDrag::EraserEnded() {
 
 void GModeEraseDrag::End(const std::string& key) {
     GModeEraseBase::End(key);
+    twoPoints = false;
     ShowHandle(false);
 }
 

@@ -40,8 +40,8 @@ public:
 
     /// The curve of a stroke: `segments` + 1 screen points from `mid` (entry 0) to `end` (the last),
     /// entry k (1 to segments - 1) at t = (k + 1) / segments of the curve pulled by `start`.
-    static std::vector<engine::Vector2> Beizier(engine::Vector2 start, engine::Vector2 mid, engine::Vector2 end,
-                                                int segments);
+    static std::vector<engine::Vector2> Beizier(engine::Vector2 start, engine::Vector2 mid,
+                                                engine::Vector2 end, int segments);
     // The sample points of the last applied curve.
     const std::vector<engine::Vector2>& lastCurve() const { return points; }
 

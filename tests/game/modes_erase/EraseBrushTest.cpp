@@ -16,6 +16,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/PersistentCall.h"
@@ -118,7 +119,14 @@ TEST_F(EraseBrushTest, OneApplicationClearsTheDiscInThePicturesOwnGrid) {
         {"inside the painted half", {0.25f, 0.1f, 0}, {}, {}, {1, 1, 1}, false, 25, 10},
         {"across the transparent half", {0.02f, -0.2f, 0}, {}, {}, {1, 1, 1}, false, 2, -20},
         {"at a corner: the part inside", {0.49f, -0.49f, 0}, {}, {}, {1, 1, 1}, false, 49, -49},
-        {"moved, turned a quarter and doubled", {1.0f, 0.5f, 0}, {1, 0, 0}, {0, 0, 90}, {2, 2, 1}, false, 25, 0},
+        {"moved, turned a quarter and doubled",
+         {1.0f, 0.5f, 0},
+         {1, 0, 0},
+         {0, 0, 90},
+         {2, 2, 1},
+         false,
+         25,
+         0},
         {"mirrored", {-0.25f, 0.1f, 0}, {}, {}, {1, 1, 1}, true, 25, 10},
     };
     for (const Case& c : cases) {
@@ -158,10 +166,11 @@ TEST_F(EraseBrushTest, OneApplicationClearsTheDiscInThePicturesOwnGrid) {
 }
 
 TEST_F(EraseBrushTest, APointOutsideThePictureChangesNothing) {
-    Picture p = Make(100, 100, [](int, int) { return kPaint; }, 10);
+    Picture p = Make(
+        100, 100, [](int, int) { return kPaint; }, 10);
     // The rectangle is open: a point on its edge is outside.
-    for (Vector3 world : {Vector3{0.5f, 0, 0}, Vector3{-0.5f, 0, 0}, Vector3{0, 0.5f, 0}, Vector3{0.3f, -0.6f, 0},
-                          Vector3{3, 3, 0}}) {
+    for (Vector3 world : {Vector3{0.5f, 0, 0}, Vector3{-0.5f, 0, 0}, Vector3{0, 0.5f, 0},
+                          Vector3{0.3f, -0.6f, 0}, Vector3{3, 3, 0}}) {
         p.mode->CheckPoint(world);
         EXPECT_EQ(p.mode->erasedPixels(), 0.0f) << world.x << "," << world.y;
     }
@@ -188,10 +197,33 @@ TEST_F(EraseBrushTest, TheSourceTextureIsNeverWritten) {
     EXPECT_NE(p.mode->workingTexture(), p.source);
 }
 
+// Without a sprite renderer the mode erases its sprite mask's picture: erased pixels stop masking.
+// A brush far wider than the picture clears all of it.
+TEST_F(EraseBrushTest, ASpriteMaskIsErasedLikeAPicture) {
+    engine::PixelImage image;
+    image.width = 60;
+    image.height = 40;
+    image.pixels.assign(60 * 40, kPaint);
+    const auto source = std::make_shared<engine::Texture2D>(std::move(image));
+    engine::Object* o = harness->engine().world().CreateObject("Mask");
+    o->AddComponent<engine::SpriteMask>()->sprite = engine::Sprite::Create(source);
+    o->AddComponent<engine::BoxCollider2D>()->SetSize({0.6f, 0.4f});
+    auto* mode = o->AddComponent<rv::GModeEraseDrag>();
+    mode->m_BrushSize = 2147483647;
+    mode->CheckPoint({0.1f, 0.1f, 0});
+    EXPECT_EQ(mode->erasedPixels(), 2400.0f);
+    engine::MaterialPropertyBlock block;
+    o->GetComponent<engine::SpriteMask>()->GetPropertyBlock(block);
+    EXPECT_EQ(block.GetTexture("_MainTex"), mode->workingTexture());
+    for (Color32 c : mode->workingTexture()->GetPixels32()) ASSERT_EQ(c.a, 0);
+    for (Color32 c : source->GetPixels32()) ASSERT_EQ(c, kPaint);
+}
+
 // A 100 x 100 painted picture swept row by row with a brush of 10: exactly one application takes the
 // rounded rate from below 90 to 90 or more; it ends the mode there, and nothing after it erases.
 TEST_F(EraseBrushTest, TheErasingEndsAtTheApplicationThatReachesTheRate) {
-    Picture p = Make(100, 100, [](int, int) { return kPaint; }, 10);
+    Picture p = Make(
+        100, 100, [](int, int) { return kPaint; }, 10);
     engine::Object* listener = harness->engine().world().CreateObject("Listener");
     auto* heard = listener->AddComponent<EraseEndListener>();
     engine::PersistentCall call;

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "game/modes_erase/EraseModeFixture.h"
 #include "modes/GModeEraseDrag.h"
@@ -175,6 +178,27 @@ TEST_F(EraseDragTest, NothingErasesBeforeBegin) {
     EXPECT_EQ(mode->erasedPixels(), 0.0f);
     EXPECT_FALSE(Find("Eraser")->activeSelf());
     EXPECT_TRUE(harness->TraceEvents("mode_begin").empty());
+}
+
+// A second renderer drawing the same sprite keeps the whole picture: the erased one draws its own copy.
+TEST_F(EraseDragTest, AnotherUserOfThePictureSeesItWhole) {
+    ASSERT_NO_FATAL_FAILURE(Fresh(100));
+    AddRendering();
+    engine::Object* copy = harness->engine().world().CreateObject("DustCopy");
+    copy->transform().SetPosition({0, 3, 0});
+    copy->transform().SetLocalScale({0.5f, 0.5f, 1});
+    auto* drawn = copy->AddComponent<engine::SpriteRenderer>();
+    drawn->sprite = Find("Dust")->GetComponent<engine::SpriteRenderer>()->sprite;
+    Begin(*mode);
+    mode->CheckPoint({0, 0, 0});
+    ASSERT_GT(mode->erasedPixels(), 30000.0f);
+    harness->Step();
+    // At the picture's centre: a spot of dust on the copy, the photo's key ring where the dust went.
+    const engine::Color32 kept = ScreenAt({0, 3, 0});
+    const engine::Color32 under = ScreenAt({0, 0, 0});
+    EXPECT_GT(kept.b, 100) << int(kept.r) << "," << int(kept.g) << "," << int(kept.b);
+    EXPECT_LT(under.b, 60) << int(under.r) << "," << int(under.g) << "," << int(under.b);
+    EXPECT_GT(under.r, 180);
 }
 
 }  // namespace

@@ -26,14 +26,16 @@ struct Fault {
 // The faults of the scene, less the stray ball's, which is told in its own words below.
 const Fault kFaults[] = {
     {"Bare", "GModeEraseDrag", "no SpriteRenderer or SpriteMask on the object: there is no picture to erase"},
-    {"Bare", "GModeEraseDrag", "no 2D collider on the object or below it: the finger never finds the picture"},
+    {"Bare", "GModeEraseDrag",
+     "no 2D collider on the object or below it: the finger never finds the picture"},
     {"Blank", "GModeEraseDrag", "the SpriteRenderer has no sprite: there is no picture to erase"},
     {"Blank", "GModeEraseDrag", "m_BrushSize is 0: the brush changes nothing"},
     {"Blank", "GModeEraseDrag", "m_FinishRate is 120, above 100: the erasing can never end"},
     {"Glass", "GModeEraseDrag",
      "sprite 'Texture/ModesErase/Clear' has no pixel that is not transparent: the erasing can never end"},
     {"Part", "GModeEraseDrag",
-     "sprite 'Texture/ModesErase/Sheet#left' is only a part of its texture: the brush works on the whole texture"},
+     "sprite 'Texture/ModesErase/Sheet#left' is only a part of its texture: the brush works on the whole "
+     "texture"},
     {"EmptyJar", "GModeEraseRoll", "no GModeEraseBall below the object: nothing brings the picture out"},
 };
 
@@ -47,7 +49,8 @@ TEST_F(EraseSetupTest, EachModeLogsItsSetupProblemsWhenCreated) {
     ASSERT_TRUE(harness->engine().scenes().LoadSceneNow(sceneName));
     harness->Step();
     std::vector<std::string> expected;
-    for (const Fault& f : kFaults) expected.push_back(std::string(f.component) + " '" + f.object + "': " + f.problem);
+    for (const Fault& f : kFaults)
+        expected.push_back(std::string(f.component) + " '" + f.object + "': " + f.problem);
     expected.emplace_back("GModeEraseBall 'Stray': no GModeEraseRoll among the parents; switched off");
     EXPECT_EQ(Sorted(log.Messages(engine::LogType::Error)), Sorted(expected));
     EXPECT_TRUE(log.Messages(engine::LogType::Warning).empty());
@@ -78,9 +81,10 @@ TEST_F(EraseSetupTest, TheValidatorReportsTheSameProblemsWithoutWakingAnything) 
     std::vector<std::string> expected;
     for (const Fault& f : kFaults)
         expected.push_back(file + "object '" + f.object + "' component '" + f.component + "': " + f.problem);
-    expected.push_back(file +
-                       "object 'Stray' component 'GModeEraseBall': no GModeEraseRoll among the parents: the ball "
-                       "brings nothing out");
+    expected.push_back(
+        file +
+        "object 'Stray' component 'GModeEraseBall': no GModeEraseRoll among the parents: the ball "
+        "brings nothing out");
     EXPECT_EQ(Sorted(lines), Sorted(expected)) << r.out;
 }
 
