@@ -24,16 +24,16 @@ class Texture2D;
 
 namespace rv {
 
-// Shared machinery of the modes that rub a picture away (or bring a hidden one out) pixel by pixel.
-// When created the mode makes a private, writable copy of its object's picture (the texture of the
-// sprite renderer's sprite, else of the sprite mask's): the source texture is never written, so every
-// other user of the picture keeps seeing it whole. The brush (CheckPoint) is a disc of m_BrushSize
-// texture pixels on the picture's own pixel grid, so it turns and scales with the object. On a picture
-// that starts shown (DefaultShow) it clears the alpha of the pixels it covers; on one that starts
-// hidden it gives them back their source alpha. Either way the erased count grows by the pixels it
-// changed, never twice for one pixel, and pixels transparent in the source never count. Each brush
-// application that changed something uploads the working texture once and shows it on the renderer
-// (the property block's "_MainTex").
+// Shared machinery of the modes that rub a picture away (or bring a hidden one out) pixel by pixel. When
+// created the mode makes a private, writable copy of its object's picture (the texture of the sprite
+// renderer's sprite, else of the sprite mask's): the source texture is never written, so every other user
+// of the picture keeps seeing it whole. The brush (CheckPoint) is the disc of m_BrushSize texture pixels
+// about the point, on the picture's own pixel grid, so it turns and scales with the object. On a picture
+// that starts shown (DefaultShow) it clears the alpha of the pixels it covers; on one that starts hidden it
+// gives them back their source alpha. Either way the erased count grows by the pixels it changed, never
+// twice for one pixel, and pixels transparent in the source never count. Each brush application that
+// changed something uploads the working texture once and shows it on the renderer (the property block's
+// "_MainTex").
 //
 // When the erased share, rounded to two decimals, reaches m_FinishRate per cent, erasing stops: a shown
 // picture's object is switched off (the rest disappears at once), the scene's OnEraserEndEvent calls
@@ -95,7 +95,7 @@ private:
     const engine::Sprite* TargetSprite() const;
     void UpdateEraseRate();
     void UpdateSpriteRenderer();
-    // alphaArry from the working texture's pixels, every alpha set to `alpha` when given.
+    // alphaArry is the working texture's pixels; with `clearAlpha` every alpha of both goes to 0.
     void InitTextureAlpha(bool clearAlpha);
 
     engine::Ref<engine::SpriteRenderer> targetImage;
