@@ -452,7 +452,15 @@ void RoomSceneManager::ShowItem(std::string_view key, bool showEffect) {
 void RoomSceneManager::OpenModeWindow() {
     UIManager* manager = UIManager::Instance();
     if (!manager) return;
+    // A view whose window is not built yet leads on from here, before the window manager puts the
+    // main menu over that view: the menu opens once, over the view it belongs to.
+    if (CurrentOpenMode != EOpenMode::None && !manager->HasWindow(WindowOf(CurrentOpenMode))) {
+        LeadOnWithoutWindow();
+        return;
+    }
     UIManager::RoomSceneOpenUI();
+    // A window that exists but could not be built: the window manager's main menu stands in until the
+    // camera is back in the menu's view.
     if (!manager->GetOpenWindow(WindowOf(CurrentOpenMode))) LeadOnWithoutWindow();
 }
 

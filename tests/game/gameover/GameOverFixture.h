@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,18 @@ protected:
             if (n == name) return true;
         }
         return false;
+    }
+    // Steps up to `seconds` of game time until one of `names` is open; true when one is: the villa
+    // leads on to its mode's window, or the main menu where that window is missing.
+    bool StepUntilOneIsOpen(std::initializer_list<const char*> names, double seconds) {
+        const double until = harness->engine().time().unscaledTime + seconds;
+        while (true) {
+            for (const char* name : names) {
+                if (IsOpen(name)) return true;
+            }
+            if (harness->engine().time().unscaledTime > until) return false;
+            harness->Step();
+        }
     }
     // The placements of the interstitials asked of the native service.
     std::vector<std::string> Interstitials() const {

@@ -250,8 +250,8 @@ TEST_F(UIGameOverTest, ContinuingAfterTheFirstClearOfPosition5) {
             for (const auto& e : harness->TraceEvents("window_close")) closed.push_back(e["window"]);
             EXPECT_NE(std::find(closed.begin(), closed.end(), "GameOver"), closed.end())
                 << "every window closes";
-            // The room screen comes later: the villa opens its main menu, so the player has a way on.
-            EXPECT_TRUE(IsOpen("MainMenu"));
+            // The villa leads on: its room screen (a stand-in here), or the main menu where it is missing.
+            EXPECT_TRUE(StepUntilOneIsOpen({"Room", "MainMenu"}, 20.0));
         }
     }
 }
@@ -672,7 +672,8 @@ TEST_F(UIGameOverTest, GoRoomSceneHandsTheVillaItsOpenState) {
         const auto loaded = harness->TraceEvents("scene_loaded");
         ASSERT_EQ(loaded.size(), 1u);
         EXPECT_EQ(loaded[0]["scene"], "HouseScene");
-        EXPECT_TRUE(IsOpen("MainMenu")) << "the mode's window comes later; the main menu stands in";
+        const char* window = c.mode == Mode::Visitor ? "RoomVisitor" : "RoomMoney";
+        EXPECT_TRUE(StepUntilOneIsOpen({window, "MainMenu"}, 20.0)) << "the villa leads on";
     }
 }
 

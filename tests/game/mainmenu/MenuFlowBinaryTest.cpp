@@ -76,8 +76,9 @@ TEST_F(MenuFlowBinaryTest, AFreshInstallPlaysLevelOneThenEveryStartLandsInTheVil
     const engine::Json start = engine::Json::parse(R"([{"t": 1.5, "tap": "Btn_StartGame"}])");
     const auto second = Start(Script("HouseScene", start), kLaunchSeconds + 5);
     EXPECT_EQ(Story(second),
-              (std::vector<std::string>{"scene:ApplicationScene", "open:LaunchLoading", "scene:HouseScene",
-                                        "open:MainMenu", "open:Preloading", "scene:Level_2", "open:GamePlay"}));
+              (std::vector<std::string>{"scene:ApplicationScene", "open:LaunchLoading", "open:MainMenu",
+                                        "scene:HouseScene", "open:Preloading", "scene:Level_2", "open:GamePlay"}))
+        << "the villa opens its menu as it loads, before the load's own trace line";
     const double level2 = LoadTime(second, "Level_2") - LoadTime(second, "HouseScene");
     ASSERT_GT(level2, 1.5);
 
@@ -89,10 +90,10 @@ TEST_F(MenuFlowBinaryTest, AFreshInstallPlaysLevelOneThenEveryStartLandsInTheVil
     steps.push_back({{"t", main}, {"tap", "Btn_Main"}});
     const auto third = Start(Script("HouseScene", steps), kLaunchSeconds + main + 3);
     EXPECT_EQ(Story(third),
-              (std::vector<std::string>{"scene:ApplicationScene", "open:LaunchLoading", "scene:HouseScene",
-                                        "open:MainMenu", "open:Preloading", "scene:Level_2", "open:GamePlay",
-                                        "end:win", "open:GameOver", "open:Preloading", "scene:HouseScene",
-                                        "open:MainMenu"}));
+              (std::vector<std::string>{"scene:ApplicationScene", "open:LaunchLoading", "open:MainMenu",
+                                        "scene:HouseScene", "open:Preloading", "scene:Level_2", "open:GamePlay",
+                                        "end:win", "open:GameOver", "open:Preloading", "open:MainMenu",
+                                        "scene:HouseScene"}));
 }
 
 TEST_F(MenuFlowBinaryTest, ContinuingAfterTheFirstClearOfLevelSixLeavesAWayOn) {
@@ -107,13 +108,14 @@ TEST_F(MenuFlowBinaryTest, ContinuingAfterTheFirstClearOfLevelSixLeavesAWayOn) {
     engine::Json steps = WinSteps("Level_6", 0);
     const double cont = steps.back()["t"].get<double>() + 6;
     steps.push_back({{"t", cont}, {"tap", "Btn_Continue"}});
-    const auto trace = Start(Script("Level_6", steps), kLaunchSeconds + cont + 4, {"--level", "5"});
+    // The first clear of level 6 opens the villa with its first show (a camera tour of about 7 s).
+    const auto trace = Start(Script("Level_6", steps), kLaunchSeconds + cont + 14, {"--level", "5"});
     const auto story = Story(trace);
     ASSERT_GE(story.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(story.end() - 5, story.end()),
               (std::vector<std::string>{"end:win", "open:GameOver", "open:Preloading", "scene:HouseScene",
                                         "open:MainMenu"}))
-        << "the room screen comes later: the villa opens its main menu";
+        << "the room screen comes later: after its first show the villa opens its main menu";
 }
 
 }  // namespace
