@@ -1,6 +1,8 @@
 #include "engine/render/RenderModule.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/DataAsset.h"
@@ -14,6 +16,8 @@
 #include "engine/render/DrawContext.h"
 #include "engine/render/IPostEffect.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/Material.h"
+#include "engine/render/PixelPass.h"
 #include "engine/render/PlatformWindow.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayerSettings.h"
@@ -185,8 +189,42 @@ void RenderModule::RenderCamera(Camera& camera, const std::vector<Drawn>& render
     }
 }
 
+namespace {
+
+// Target pixels back to world points on the plane z = 0, from where the view puts three points.
+Affine2D PixelToWorld(const CameraView& view) {
+    Vector2 o, x, y;
+    if (!view.Project({0, 0, 0}, o) || !view.Project({1, 0, 0}, x) || !view.Project({0, 1, 0}, y)) return {};
+    const float a = x.x - o.x, b = x.y - o.y, c = y.x - o.x, d = y.y - o.y;
+    const float det = a * d - b * c;
+    if (det == 0 || !std::isfinite(det)) return {};
+    const float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+    return {ia, ib, ic, id, -(ia * o.x + ic * o.y), -(ib * o.x + id * o.y)};
+}
+
+}  // namespace
+
+int RenderModule::DrawSelected(const Camera& camera, std::span<Renderer* const> renderers, int layers,
+                               const Material* replacement, RenderTexture& target) {
+    std::vector<Drawn> chosen;
+    for (Renderer* r : renderers) {
+        if (!r || !r->isActiveAndEnabled()) continue;
+        const int layer = r->gameObject().layer();
+        if (layer < 0 || layer >= 32 || ((static_cast<unsigned>(layers) >> layer) & 1u) == 0) continue;
+        chosen.push_back({r, layer});
+    }
+    const Stats saved = stats_;
+    const CameraView view(camera,
+                          Rect{0, 0, static_cast<float>(target.width()), static_cast<float>(target.height())});
+    DrawContext context(target);
+    DrawWorld(context, view, chosen, replacement);
+    const int drawn = stats_.renderersDrawn - saved.renderersDrawn;
+    stats_ = saved;
+    return drawn;
+}
+
 void RenderModule::DrawWorld(DrawContext& context, const CameraView& view,
-                             const std::vector<Drawn>& renderers) {
+                             const std::vector<Drawn>& renderers, const Material* replacement) {
     struct Item {
         Renderer* renderer;
         int layerValue;
@@ -257,6 +295,7 @@ void RenderModule::DrawWorld(DrawContext& context, const CameraView& view,
         context.ClearStencilOverride();
     }
 
+    std::optional<Affine2D> toWorld;
     for (const Item& item : items) {
         const SpriteMaskInteraction interaction = item.renderer->maskInteraction();
         if (interaction != SpriteMaskInteraction::None) {
@@ -285,7 +324,16 @@ void RenderModule::DrawWorld(DrawContext& context, const CameraView& view,
                 context.SetStencilOverride(test);
             }
         }
+        // A material that names a pixel pass (or the replacement) gives the colours of this draw.
+        const Material* material = replacement ? replacement : item.renderer->material.get();
+        PassBinding binding;
+        if (material && material->pass()) {
+            if (!toWorld) toWorld = PixelToWorld(view);
+            binding = {material->pass().get(), material, &item.renderer->propertyBlock(), *toWorld};
+            context.SetPass(&binding);
+        }
         item.renderer->Render(context, view);
+        context.ClearPass();
         ++stats_.renderersDrawn;
         context.ClearStencilOverride();
     }

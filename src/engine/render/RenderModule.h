@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@ class Camera;
 class CameraView;
 class DrawContext;
 class Engine;
+class Material;
 class PlatformWindow;
 class Renderer;
 
@@ -52,6 +54,13 @@ public:
     using RendererClaim = std::function<bool(const Renderer&)>;
     void AddRendererClaim(RendererClaim claim);
 
+    /// Draws only `renderers` (those on a layer in `layers` and seen by the camera) as `camera` sees them
+    // into the whole of `target`, which is not cleared first; each is drawn through `replacement`'s pass
+    // instead of its own material when `replacement` is given. How outlines and liquids draw chosen
+    // objects into a temporary texture. Returns how many were drawn.
+    int DrawSelected(const Camera& camera, std::span<Renderer* const> renderers, int layers,
+                     const Material* replacement, RenderTexture& target);
+
     ScreenshotSchedule& screenshots() { return screenshots_; }
     int screenshotFailures() const { return screenshotFailures_; }
     // Writes the screen as it is now to a PNG; false with a reason.
@@ -76,7 +85,8 @@ private:
     };
     struct Drawn;
     void RenderCamera(Camera& camera, const std::vector<Drawn>& renderers);
-    void DrawWorld(DrawContext& context, const CameraView& view, const std::vector<Drawn>& renderers);
+    void DrawWorld(DrawContext& context, const CameraView& view, const std::vector<Drawn>& renderers,
+                   const Material* replacement = nullptr);
     RenderTexture& Scratch(std::size_t index, int width, int height);
     bool CoversScreen(const std::vector<Camera*>& cameras) const;
 

@@ -38,6 +38,8 @@ public:
     void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
     void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
     bool HasPropertyBlock() const { return !block_.empty(); }
+    /// The property block itself, without a copy.
+    const MaterialPropertyBlock& propertyBlock() const { return block_; }
 
 protected:
     // "_MainTex" of the property block, else of the material, else `own`.
