@@ -224,22 +224,27 @@ void DrawContext::DrawSliced(const Texture* texture, Rect destination, NineSlice
     }
 }
 
-void DrawContext::Blit(const Texture& source, const Material* material, const MaterialProperties* block) {
+void DrawContext::Blit(const Texture& source, const Material* material, const MaterialProperties* block,
+                       RectInt only) {
     const RectInt clip = clips_.back();
     if (clip.empty()) return;
     const Rect area{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.width),
                     static_cast<float>(clip.height)};
-    const PixelPass* pixelPass = material ? material->pass().get() : nullptr;
-    if (!pixelPass) {
-        const PassBinding* saved = pass_;
-        pass_ = nullptr;
-        DrawQuad(&source, RectCorners(area, {0, 0, 1, 1}, Color32{255, 255, 255, 255}), BlendMode::Opaque);
-        pass_ = saved;
+    if (only.empty()) {
+        BlitOnto(source, material, block, area);
         return;
     }
-    PassBinding binding{pixelPass, material, block, Affine2D{}};
+    PushClipRect(only);
+    BlitOnto(source, material, block, area);
+    PopClipRect();
+}
+
+void DrawContext::BlitOnto(const Texture& source, const Material* material, const MaterialProperties* block,
+                           Rect area) {
+    const PixelPass* pixelPass = material ? material->pass().get() : nullptr;
+    const PassBinding binding{pixelPass, material, block, Affine2D{}};
     const PassBinding* saved = pass_;
-    pass_ = &binding;
+    pass_ = pixelPass ? &binding : nullptr;
     DrawQuad(&source, RectCorners(area, {0, 0, 1, 1}, Color32{255, 255, 255, 255}), BlendMode::Opaque);
     pass_ = saved;
 }

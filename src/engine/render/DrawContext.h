@@ -68,8 +68,10 @@ public:
 
     /// Fills the clip rectangle with `source` stretched over it, through `material`'s pixel pass (the
     // source is its "_MainTex"; `block` overrides the material's properties), or copied unchanged when
-    // the material is null or names no pass. What a full-screen pass of a camera draws with.
-    void Blit(const Texture& source, const Material* material, const MaterialProperties* block = nullptr);
+    // the material is null or names no pass. What a full-screen pass of a camera draws with. A non-empty
+    // `only` draws just that part of the clip rectangle (the source still spans the whole of it).
+    void Blit(const Texture& source, const Material* material, const MaterialProperties* block = nullptr,
+              RectInt only = {});
 
     /// Multiplies the alpha of everything drawn from now on by `opacity` (0..1; 1 leaves it), for
     // drawers that do not know they are being faded (world renderers inside a faded UI canvas).
@@ -103,6 +105,7 @@ public:
 
 private:
     Rasterizer::State StateFor(BlendMode blend) const;
+    void BlitOnto(const Texture& source, const Material* material, const MaterialProperties* block, Rect area);
     void NoteShape(std::span<const DrawVertex> vertices);
     void NoteBox(float x0, float y0, float x1, float y1);
     // The vertices with their alpha multiplied by the opacity.

@@ -97,6 +97,20 @@ Color32 SampleTexture(const Texture* texture, float u, float v) {
             mix(c00.a, c10.a, c01.a, c11.a)};
 }
 
+const Color32* TexelRow(const Texture* texture, const FragmentSpan& span, int& first) {
+    if (!texture || !texture->samplePixels()) return nullptr;
+    const int w = texture->width(), h = texture->height();
+    const double tu = static_cast<double>(span.u) * w, tv = static_cast<double>(span.v) * h;
+    if (std::fabs(static_cast<double>(span.du) * w - 1.0) > 1e-4 || std::fabs(static_cast<double>(span.dv) * h) > 1e-4)
+        return nullptr;
+    const double fu = tu - std::floor(tu), fv = tv - std::floor(tv);
+    if (std::fabs(fu - 0.5) > 0.02 || std::fabs(fv - 0.5) > 0.02) return nullptr;
+    const double x = std::floor(tu), y = std::floor(tv);
+    if (x < 0 || y < 0 || y >= h || x + (span.x1 - span.x0) > w) return nullptr;
+    first = static_cast<int>(x);
+    return texture->samplePixels() + static_cast<std::ptrdiff_t>(y) * w;
+}
+
 bool PixelPass::KindOf(std::string_view name, PassPropertyKind& kind) const {
     for (const PassPropertyInfo& p : properties()) {
         if (p.name == name) {

@@ -65,6 +65,11 @@ private:
 /// as the texture says; clear black for a null texture.
 Color32 SampleTexture(const Texture* texture, float u, float v);
 
+/// When the span reads `texture` one texel per pixel along one texel row, at texel centres and inside
+// the texture (a picture drawn at its own size: full-screen passes), the row's texels, with `first` set
+// to the texel of the span's first pixel; else null (sample with SampleTexture).
+const Color32* TexelRow(const Texture* texture, const FragmentSpan& span, int& first);
+
 // A pixel pass: the shader-like step of a material drawn by the software rasterizer. For every row
 // that a draw covers it gives the source colours of the row's pixels; the rasterizer then applies the
 // clip, the stencil and the pass's blend mode exactly as for the built-in drawing. Passes are

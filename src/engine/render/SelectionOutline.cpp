@@ -43,6 +43,26 @@ RenderTexture& Sized(std::shared_ptr<RenderTexture>& slot, int width, int height
     return *slot;
 }
 
+// The smallest rectangle holding every pixel of the mask that is not clear.
+RectInt MaskBounds(const RenderTexture& mask) {
+    const int w = mask.width(), h = mask.height();
+    int x0 = w, x1 = -1, y0 = h, y1 = -1;
+    const Color32* p = mask.pixels().data();
+    for (int y = 0; y < h; ++y) {
+        const Color32* row = p + static_cast<std::ptrdiff_t>(y) * w;
+        int first = 0;
+        while (first < w && row[first].a == 0) ++first;
+        if (first == w) continue;
+        int last = w - 1;
+        while (row[last].a == 0) --last;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y;
+    }
+    return x1 < 0 ? RectInt{} : RectInt{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 }  // namespace
 
 void SelectionOutline::OnRenderImage(const RenderTexture& source, DrawContext& destination) {
@@ -70,7 +90,14 @@ void SelectionOutline::OnRenderImage(const RenderTexture& source, DrawContext& d
     composite_->SetColor("_Color", outlineColor);
     composite_->SetFloat("_Width", static_cast<float>(outlineWidth));
     composite_->SetFloat("_Iterations", static_cast<float>(iterations));
-    destination.Blit(mask, composite_.get());
+    // The composite only changes pixels within reach of the shapes: the rest is a plain copy.
+    const RectInt shapes = MaskBounds(mask);
+    const int reach = std::max(0, outlineWidth) * std::max(0, iterations) + 1;
+    const RectInt vp = destination.clipRect();
+    const RectInt near{vp.x + shapes.x - reach, vp.y + shapes.y - reach, shapes.width + 2 * reach,
+                       shapes.height + 2 * reach};
+    destination.Blit(source, nullptr);
+    destination.Blit(mask, composite_.get(), nullptr, near);
 }
 
 }  // namespace engine

@@ -59,23 +59,26 @@ void OutlinePass::Shade(const PassInputs& inputs, const FragmentSpan& span, Colo
                m[static_cast<std::size_t>(y) * static_cast<std::size_t>(mw) + static_cast<std::size_t>(x)].a != 0;
     };
     // Per row of the brush, a prefix count of masked pixels answers "any within [x - h, x + h]" at once.
-    std::vector<int> near(static_cast<std::size_t>(n), 0);
+    std::vector<std::uint8_t> near(static_cast<std::size_t>(n), 0);
     std::vector<int> prefix(static_cast<std::size_t>(n + 2 * r + 1), 0);
-    for (int dy = -r; dy <= r; ++dy) {
+    const int left = mx0 - r, count = n + 2 * r;
+    const int from = std::max(left, 0), to = std::min(left + count, mw);  // texels of the row inside
+    for (int dy = -r; dy <= r && from < to; ++dy) {
         const int y = my + dy;
         if (y < 0 || y >= mh) continue;
+        const Color32* row = m + static_cast<std::ptrdiff_t>(y) * mw;
+        int k = from;
+        while (k < to && row[k].a == 0) ++k;
+        if (k == to) continue;  // nothing masked on this row
         const int h = static_cast<int>(std::floor(std::sqrt(static_cast<float>(r * r - dy * dy))));
-        const int left = mx0 - r;
-        bool any = false;
-        for (int k = 0; k < n + 2 * r; ++k) {
-            const bool on = masked(left + k, y);
-            any = any || on;
-            prefix[static_cast<std::size_t>(k + 1)] = prefix[static_cast<std::size_t>(k)] + (on ? 1 : 0);
+        for (int j = 0; j < count; ++j) {
+            const int x = left + j;
+            const bool on = x >= from && x < to && row[x].a != 0;
+            prefix[static_cast<std::size_t>(j + 1)] = prefix[static_cast<std::size_t>(j)] + (on ? 1 : 0);
         }
-        if (!any) continue;
         for (int i = 0; i < n; ++i) {
             const int a = i + r - h, b = i + r + h + 1;  // prefix indices of [x - h, x + h]
-            if (prefix[static_cast<std::size_t>(b)] - prefix[static_cast<std::size_t>(a)] > 0) {
+            if (prefix[static_cast<std::size_t>(b)] > prefix[static_cast<std::size_t>(a)]) {
                 near[static_cast<std::size_t>(i)] = 1;
             }
         }
