@@ -217,14 +217,15 @@ int RenderModule::DrawSelected(const Camera& camera, std::span<Renderer* const> 
     const CameraView view(camera,
                           Rect{0, 0, static_cast<float>(target.width()), static_cast<float>(target.height())});
     DrawContext context(target);
-    DrawWorld(context, view, chosen, replacement);
+    DrawWorld(context, view, chosen, replacement, layers);
     const int drawn = stats_.renderersDrawn - saved.renderersDrawn;
     stats_ = saved;
     return drawn;
 }
 
 void RenderModule::DrawWorld(DrawContext& context, const CameraView& view,
-                             const std::vector<Drawn>& renderers, const Material* replacement) {
+                             const std::vector<Drawn>& renderers, const Material* replacement,
+                             std::optional<int> layers) {
     struct Item {
         Renderer* renderer;
         int layerValue;
@@ -235,7 +236,7 @@ void RenderModule::DrawWorld(DrawContext& context, const CameraView& view,
     items.reserve(renderers.size());
     std::vector<SpriteMask*> masks;
     bool wantsMasks = false;
-    const int culling = view.cullingMask();
+    const int culling = layers ? *layers : view.cullingMask();
     for (const Drawn& d : renderers) {
         const bool inMask =
             d.layer >= 0 && d.layer < 32 && ((static_cast<unsigned>(culling) >> d.layer) & 1u);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -54,7 +55,8 @@ public:
     using RendererClaim = std::function<bool(const Renderer&)>;
     void AddRendererClaim(RendererClaim claim);
 
-    /// Draws only `renderers` (those on a layer in `layers` and seen by the camera) as `camera` sees them
+    /// Draws only `renderers` (those on a layer in `layers`, whatever the camera's culling mask, and inside
+    // its view) as `camera` sees them
     // into the whole of `target`, which is not cleared first; each is drawn through `replacement`'s pass
     // instead of its own material when `replacement` is given. How outlines and liquids draw chosen
     // objects into a temporary texture. Returns how many were drawn.
@@ -85,8 +87,9 @@ private:
     };
     struct Drawn;
     void RenderCamera(Camera& camera, const std::vector<Drawn>& renderers);
+    // `layers` replaces the view's culling mask when given.
     void DrawWorld(DrawContext& context, const CameraView& view, const std::vector<Drawn>& renderers,
-                   const Material* replacement = nullptr);
+                   const Material* replacement = nullptr, std::optional<int> layers = std::nullopt);
     RenderTexture& Scratch(std::size_t index, int width, int height);
     bool CoversScreen(const std::vector<Camera*>& cameras) const;
 
