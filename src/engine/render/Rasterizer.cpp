@@ -485,7 +485,9 @@ void BlendShaded(const SpanInput& in, const SpanConfig& cfg, const Color32* src)
     }
 }
 
-void ShadeSpan(const SpanInput& in, const SpanConfig& cfg, const PassInputs& inputs, const PixelPass& pass,
+// Kept out of line: the built-in spans' loops should not pay for it.
+[[gnu::noinline]] void ShadeSpan(const SpanInput& in, const SpanConfig& cfg, const PassInputs& inputs,
+                                 const PixelPass& pass,
                std::int64_t y, int targetWidth, int targetHeight, std::vector<Color32>& scratch) {
     const int n = in.x1 - in.x0;
     if (n <= 0) return;
@@ -747,7 +749,7 @@ void Rasterizer::DrawTriangle(const State& state, const Texture* texture, const 
                      static_cast<float>(ddx[3]),
                      static_cast<float>(ddx[4]),
                      static_cast<float>(ddx[5])};
-        if (pass) {
+        if (pass) [[unlikely]] {
             ShadeSpan(in, cfg, *pass, *state.pass->pass, py, tw, th, shaded_);
         } else {
             span(in, cfg);
@@ -756,6 +758,11 @@ void Rasterizer::DrawTriangle(const State& state, const Texture* texture, const 
 }
 
 void Rasterizer::DrawQuad(const State& state, const Texture* texture, const std::array<DrawVertex, 4>& q) {
+    if (state.pass) [[unlikely]] {  // the two triangles cover the same pixels; the pass shades them
+        DrawTriangle(state, texture, q[0], q[1], q[2]);
+        DrawTriangle(state, texture, q[0], q[2], q[3]);
+        return;
+    }
     const bool aligned = q[0].position.y == q[1].position.y && q[2].position.y == q[3].position.y &&
                          q[0].position.x == q[3].position.x && q[1].position.x == q[2].position.x &&
                          q[0].uv.x == q[3].uv.x && q[1].uv.x == q[2].uv.x && q[0].uv.y == q[1].uv.y &&
@@ -821,8 +828,7 @@ void Rasterizer::DrawQuad(const State& state, const Texture* texture, const std:
     const bool white = c == Color32{255, 255, 255, 255};
     const int tx0 = fu0 >> kFracBits;
     const int count = static_cast<int>(pxMax - pxMin + 1);
-    std::optional<PassInputs> pass = Inputs(state, texture);
-    const bool rowCopy = !pass && mode == TexMode::Nearest && fdu == kFixedOne && white && !useStencil && tx0 >= 0 &&
+    const bool rowCopy = mode == TexMode::Nearest && fdu == kFixedOne && white && !useStencil && tx0 >= 0 &&
                          tx0 + count <= sampler.w &&
                          (state.blend == BlendMode::Opaque || state.blend == BlendMode::Alpha);
     for (std::int64_t py = pyMin; py <= pyMax; ++py) {
@@ -849,11 +855,7 @@ void Rasterizer::DrawQuad(const State& state, const Texture* texture, const std:
                      0.0f,
                      0.0f,
                      0.0f};
-        if (pass) {
-            ShadeSpan(in, cfg, *pass, *state.pass->pass, py, tw, th, shaded_);
-        } else {
-            span(in, cfg);
-        }
+        span(in, cfg);
     }
 }
 
@@ -976,7 +978,7 @@ void Rasterizer::FillPolygon(const State& state, const Texture* texture,
                          0.0f,
                          0.0f,
                          0.0f};
-            if (pass) {
+            if (pass) [[unlikely]] {
                 ShadeSpan(in, cfg, *pass, *state.pass->pass, py, tw, th, shaded_);
             } else {
                 span(in, cfg);
