@@ -189,20 +189,6 @@ void RenderModule::RenderCamera(Camera& camera, const std::vector<Drawn>& render
     }
 }
 
-namespace {
-
-// Target pixels back to world points on the plane z = 0, from where the view puts three points.
-Affine2D PixelToWorld(const CameraView& view) {
-    Vector2 o, x, y;
-    if (!view.Project({0, 0, 0}, o) || !view.Project({1, 0, 0}, x) || !view.Project({0, 1, 0}, y)) return {};
-    const float a = x.x - o.x, b = x.y - o.y, c = y.x - o.x, d = y.y - o.y;
-    const float det = a * d - b * c;
-    if (det == 0 || !std::isfinite(det)) return {};
-    const float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
-    return {ia, ib, ic, id, -(ia * o.x + ic * o.y), -(ib * o.x + id * o.y)};
-}
-
-}  // namespace
 
 int RenderModule::DrawSelected(const Camera& camera, std::span<Renderer* const> renderers, int layers,
                                const Material* replacement, RenderTexture& target) {
@@ -296,7 +282,6 @@ void RenderModule::DrawWorld(DrawContext& context, const CameraView& view,
         context.ClearStencilOverride();
     }
 
-    std::optional<Affine2D> toWorld;
     for (const Item& item : items) {
         const SpriteMaskInteraction interaction = item.renderer->maskInteraction();
         if (interaction != SpriteMaskInteraction::None) {
@@ -325,16 +310,7 @@ void RenderModule::DrawWorld(DrawContext& context, const CameraView& view,
                 context.SetStencilOverride(test);
             }
         }
-        // A material that names a pixel pass (or the replacement) gives the colours of this draw.
-        const Material* material = replacement ? replacement : item.renderer->material.get();
-        PassBinding binding;
-        if (material && material->pass()) {
-            if (!toWorld) toWorld = PixelToWorld(view);
-            binding = {material->pass().get(), material, &item.renderer->propertyBlock(), *toWorld};
-            context.SetPass(&binding);
-        }
-        item.renderer->Render(context, view);
-        context.ClearPass();
+        item.renderer->Draw(context, view, replacement);
         ++stats_.renderersDrawn;
         context.ClearStencilOverride();
     }
