@@ -23,8 +23,12 @@ std::string_view PassPropertyKindName(PassPropertyKind kind) {
 }
 
 PassInputs::PassInputs(const MaterialProperties* material, const MaterialProperties* block,
-                       const Texture* drawn, const Affine2D& pixelToWorld)
-    : material_(material), block_(block), drawn_(drawn), pixelToWorld_(pixelToWorld) {}
+                       const Texture* drawn, const Affine2D& pixelToWorld, int passIndex)
+    : material_(material),
+      block_(block),
+      drawn_(drawn),
+      pixelToWorld_(pixelToWorld),
+      passIndex_(passIndex) {}
 
 float PassInputs::Float(std::string_view name, float fallback) const {
     if (block_ && block_->GetFloat(name, fallback)) return fallback;

@@ -42,7 +42,7 @@ struct FragmentSpan {
 class PassInputs {
 public:
     PassInputs(const MaterialProperties* material, const MaterialProperties* block, const Texture* drawn,
-               const Affine2D& pixelToWorld);
+               const Affine2D& pixelToWorld, int passIndex = 0);
 
     /// The float of that name, or `fallback` when neither the block nor the material sets it.
     float Float(std::string_view name, float fallback) const;
@@ -53,12 +53,15 @@ public:
     /// The texture of that name ("_MainTex": the drawn one), or null.
     const Texture* TextureOf(std::string_view name) const;
     const Affine2D& pixelToWorld() const { return pixelToWorld_; }
+    /// Which of the pass's passes this draw is (0 for renderers).
+    int passIndex() const { return passIndex_; }
 
 private:
     const MaterialProperties* material_;
     const MaterialProperties* block_;
     const Texture* drawn_;
     Affine2D pixelToWorld_;
+    int passIndex_;
 };
 
 /// A texel of `texture` at texture coordinates (u, v) (0..1, origin bottom-left), filtered and wrapped
@@ -82,6 +85,14 @@ public:
     virtual std::span<const PassPropertyInfo> properties() const = 0;
     /// How the shaded colours are laid over the target.
     virtual BlendMode blend() const { return BlendMode::Alpha; }
+    /// How many passes the pass has (a brush that marks a mask in two steps has two or more); the draw
+    // picks one by PassBinding::index and Shade reads it from PassInputs::passIndex. Renderers draw 0.
+    virtual int passCount() const { return 1; }
+    /// The blend mode of one of the passes; blend() unless a pass says otherwise.
+    virtual BlendMode blendOfPass(int index) const {
+        (void)index;
+        return blend();
+    }
     /// Writes span.x1 - span.x0 source colours to `out`, the first for pixel span.x0.
     virtual void Shade(const PassInputs& inputs, const FragmentSpan& span, Color32* out) const = 0;
 
@@ -95,6 +106,7 @@ struct PassBinding {
     const MaterialProperties* material = nullptr;
     const MaterialProperties* block = nullptr;
     Affine2D pixelToWorld;
+    int index = 0;  // which of the pass's passes, 0 .. passCount() - 1
 };
 
 }  // namespace engine

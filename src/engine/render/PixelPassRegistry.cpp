@@ -1,6 +1,7 @@
 #include "engine/render/PixelPassRegistry.h"
 
 #include "engine/render/PixelPass.h"
+#include "engine/render/passes/CirclePass.h"
 #include "engine/render/passes/ClipRectPass.h"
 #include "engine/render/passes/GrayPass.h"
 #include "engine/render/passes/LiquidPass.h"
@@ -24,6 +25,7 @@ PixelPassRegistry::PixelPassRegistry() {
     Add("Unlit/ScrollUV", std::make_shared<ScrollUVPass>());
     Add("Sprites/ClipRect", std::make_shared<ClipRectPass>());
     Add("Screen/Liquid", std::make_shared<LiquidPass>());
+    Add("Hidden/Circle", std::make_shared<CirclePass>());
 }
 
 void PixelPassRegistry::Add(std::string name, std::shared_ptr<const PixelPass> pass) {

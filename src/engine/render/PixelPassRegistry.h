@@ -12,7 +12,7 @@ class PixelPass;
 
 // The pixel passes that materials can name as their shader. The engine's own are there from the
 // start ("Screen/Gray", "Hidden/Occupied", "Hidden/Outline", "Unlit/RotateUV", "Unlit/ScrollUV",
-// "Sprites/ClipRect", "Screen/Liquid"); programs add theirs before loading materials.
+// "Sprites/ClipRect", "Screen/Liquid", "Hidden/Circle"); programs add theirs before loading materials.
 class PixelPassRegistry {
 public:
     /// The registry of the process.

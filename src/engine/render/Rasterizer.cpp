@@ -508,7 +508,7 @@ void BlendShaded(const SpanInput& in, const SpanConfig& cfg, const Color32* src)
     f.targetWidth = targetWidth;
     f.targetHeight = targetHeight;
     pass.Shade(inputs, f, scratch.data());
-    switch (pass.blend()) {
+    switch (pass.blendOfPass(inputs.passIndex())) {
         case BlendMode::Alpha:
             return BlendShaded<BlendMode::Alpha>(in, cfg, scratch.data());
         case BlendMode::Additive:
@@ -578,7 +578,8 @@ TexMode ModeOf(const Texture* texture) {
 // What a pass reads in this draw; none for the built-in drawing.
 std::optional<PassInputs> Inputs(const Rasterizer::State& state, const Texture* texture) {
     if (!state.pass || !state.pass->pass) return std::nullopt;
-    return PassInputs(state.pass->material, state.pass->block, texture, state.pass->pixelToWorld);
+    return PassInputs(state.pass->material, state.pass->block, texture, state.pass->pixelToWorld,
+                      state.pass->index);
 }
 
 Sampler SamplerOf(const Texture* texture) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
@@ -14,6 +15,8 @@
 #include "engine/core/World.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Material.h"
+#include "engine/render/PixelPass.h"
+#include "engine/render/PixelPassRegistry.h"
 #include "engine/render/PostProcessPass.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderTexture.h"
@@ -170,6 +173,65 @@ TEST(PixelPass, MaterialPropertyErrorsNameTheFileAndTheProperty) {
             EXPECT_TRUE(m->GetColor("_Color", green));
         }
     }
+}
+
+TEST(PixelPass, IrisShowsThePictureInsideItsRadiusOnly) {
+    // A portrait picture, 36 x 64: radius 1 reaches the top and bottom middles, 1.2 every corner.
+    auto source = std::make_shared<Texture2D>(36, 64, Color32{200, 100, 50, 255});
+    source->filterMode = FilterMode::Point;
+    auto shown = [&](float radius) {
+        RenderTexture target(36, 64);
+        Material iris("Hidden/Circle");
+        iris.SetFloat("_Radius", radius);
+        DrawContext ctx(target);
+        ctx.Blit(*source, &iris);
+        int n = 0;
+        for (const Color32& p : target.pixels()) n += p == Color32{200, 100, 50, 255};
+        const bool middle = target.GetPixel32(18, 32) != Color32{0, 0, 0, 255};
+        const bool corner = target.GetPixel32(0, 0) != Color32{0, 0, 0, 255};
+        return std::tuple<int, bool, bool>{n, middle, corner};
+    };
+    EXPECT_EQ(shown(0.0f), (std::tuple<int, bool, bool>{0, false, false}));
+    const auto [half, halfMiddle, halfCorner] = shown(0.5f);
+    EXPECT_TRUE(halfMiddle);
+    EXPECT_FALSE(halfCorner);
+    // A circle of radius 16 pixels (half of 32) holds about pi * 16^2 pixels.
+    EXPECT_NEAR(half, 804, 30);
+    EXPECT_EQ(shown(1.2f), (std::tuple<int, bool, bool>{36 * 64, true, true}));
+}
+
+// A pass of two steps with their own blend modes, as a brush that marks a mask draws a mesh.
+class TwoStepBrush : public PixelPass {
+public:
+    std::span<const PassPropertyInfo> properties() const override { return {}; }
+    int passCount() const override { return 2; }
+    BlendMode blendOfPass(int index) const override {
+        return index == 0 ? BlendMode::Opaque : BlendMode::Multiply;
+    }
+    void Shade(const PassInputs& inputs, const FragmentSpan& span, Color32* out) const override {
+        const Color32 c = inputs.passIndex() == 0 ? Color32{255, 0, 0, 255} : Color32{128, 128, 128, 255};
+        for (int x = span.x0; x < span.x1; ++x) *out++ = c;
+    }
+};
+
+TEST(PixelPass, AMeshDrawnWithEachStepOfAPassIntoATexture) {
+    PixelPassRegistry::Instance().Add("Test/TwoStepBrush", std::make_shared<TwoStepBrush>());
+    Material brush("Test/TwoStepBrush");
+    ASSERT_NE(brush.pass(), nullptr);
+    RenderTexture mask(16, 16);
+    mask.Clear(Color32{255, 255, 255, 255});
+    const std::vector<DrawVertex> triangle{{{0, 0}, {0, 0}, {255, 255, 255, 255}},
+                                           {{16, 0}, {1, 0}, {255, 255, 255, 255}},
+                                           {{0, 16}, {0, 1}, {255, 255, 255, 255}}};
+    DrawContext ctx(mask);
+    for (int step : {0, 1}) {
+        const PassBinding binding{brush.pass().get(), &brush, nullptr, {}, step};
+        ctx.SetPass(&binding);
+        ctx.DrawTriangles(nullptr, triangle, {});
+        ctx.ClearPass();
+    }
+    EXPECT_EQ(mask.GetPixel32(2, 2), (Color32{128, 0, 0, 255})) << "red, then multiplied by half";
+    EXPECT_EQ(mask.GetPixel32(14, 14), (Color32{255, 255, 255, 255})) << "outside the triangle";
 }
 
 class PassWorld : public testing::Test {
