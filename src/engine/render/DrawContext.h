@@ -64,6 +64,7 @@ public:
     void SetPass(const PassBinding* binding) { pass_ = binding; }
     /// Back to the built-in drawing.
     void ClearPass() { pass_ = nullptr; }
+    /// The pass bound now, or null.
     const PassBinding* pass() const { return pass_; }
 
     /// Fills the clip rectangle with `source` stretched over it, through `material`'s pixel pass (the

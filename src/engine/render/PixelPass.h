@@ -52,6 +52,7 @@ public:
     Vector4 VectorOf(std::string_view name, Vector4 fallback) const;
     /// The texture of that name ("_MainTex": the drawn one), or null.
     const Texture* TextureOf(std::string_view name) const;
+    /// Target pixels to world points of the drawn object's plane.
     const Affine2D& pixelToWorld() const { return pixelToWorld_; }
     /// Which of the pass's passes this draw is (0 for renderers).
     int passIndex() const { return passIndex_; }

@@ -21,6 +21,7 @@ public:
     std::shared_ptr<Material> material;
     MaterialPropertyBlock properties;
 
+    /// Draws the camera's picture through the material.
     void OnRenderImage(const RenderTexture& source, DrawContext& destination) override;
 };
 

@@ -28,6 +28,7 @@ public:
     int outlineWidth = 4;
     int iterations = 1;
 
+    /// Draws the camera's picture with the targets outlined.
     void OnRenderImage(const RenderTexture& source, DrawContext& destination) override;
 
 private:
