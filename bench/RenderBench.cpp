@@ -16,11 +16,14 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Font.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/PostProcessPass.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/SelectionOutline.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLayout.h"
@@ -133,6 +136,51 @@ void BM_BusyFrame(benchmark::State& state) {
     state.counters["drawn"] = module->stats().renderersDrawn;
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond);
+
+// The busy frame through a full-screen grey pass (the camera draws into a picture first, which the
+// pass turns grey onto the screen).
+void BM_BusyFrameGreyPass(benchmark::State& state) {
+    EngineConfig config;
+    config.assetsRoot = kAssets;
+    config.headless = true;
+    Engine e(config);
+    e.AddModule(std::make_unique<RenderModule>(e));
+    BuildBusyScene(e);
+    auto grey = std::make_shared<Material>("Screen/Gray");
+    grey->SetFloat("_LuminosityAmount", 0.5f);
+    e.world().Find("Camera")->AddComponent<PostProcessPass>()->material = grey;
+    e.Step();
+    auto* module = e.FindModule<RenderModule>();
+    for (auto _ : state) {
+        e.Step();
+        benchmark::DoNotOptimize(module->screen().pixels().data());
+    }
+}
+BENCHMARK(BM_BusyFrameGreyPass)->Unit(benchmark::kMillisecond);
+
+// The busy frame with one of its sprites outlined: its shape drawn into a mask through the shape
+// pass, then the outline composite over the whole picture.
+void BM_BusyFrameOutline(benchmark::State& state) {
+    EngineConfig config;
+    config.assetsRoot = kAssets;
+    config.headless = true;
+    Engine e(config);
+    e.AddModule(std::make_unique<RenderModule>(e));
+    BuildBusyScene(e);
+    auto* outline = e.world().Find("Camera")->AddComponent<SelectionOutline>();
+    outline->targets.push_back(e.world().Find("Sprite"));
+    e.Step();
+    auto* module = e.FindModule<RenderModule>();
+    if (const char* png = std::getenv("RV_BENCH_PNG")) {  // to look at the measured frame
+        std::string error;
+        if (!ImageCodec::SavePng(png, module->screen().ReadPixels(), error)) state.SkipWithError(error.c_str());
+    }
+    for (auto _ : state) {
+        e.Step();
+        benchmark::DoNotOptimize(module->screen().pixels().data());
+    }
+}
+BENCHMARK(BM_BusyFrameOutline)->Unit(benchmark::kMillisecond);
 
 // An in-level screen's UI over the busy scene: a top bar with the level number and coins, a progress
 // bar, hint/skip/replay buttons with labels, a tip line and 20 small badges; about 60 UI objects.

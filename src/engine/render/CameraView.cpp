@@ -130,4 +130,20 @@ bool CameraView::Visible(const Bounds& b) const {
     return std::none_of(std::begin(outside), std::end(outside), [](int n) { return n == 8; });
 }
 
+Affine2D CameraView::PixelToWorldPlane(const Matrix4x4& localToWorld) const {
+    // Pixels back to the object's local plane through where the view puts three local points, then on
+    // to the world through the object's own matrix (a canvas draws local points by its own map).
+    if (pixelToWorld_) return *pixelToWorld_;
+    const Projector projector = For(localToWorld);
+    Vector2 o, x, y;
+    if (!projector.Project({0, 0, 0}, o) || !projector.Project({1, 0, 0}, x) || !projector.Project({0, 1, 0}, y))
+        return {};
+    const float a = x.x - o.x, b = x.y - o.y, c = y.x - o.x, d = y.y - o.y;
+    const float det = a * d - b * c;
+    if (det == 0 || !std::isfinite(det)) return {};
+    const float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+    const Affine2D pixelToLocal{ia, ib, ic, id, -(ia * o.x + ic * o.y), -(ib * o.x + id * o.y)};
+    return Affine2D::FromMatrix(localToWorld) * pixelToLocal;
+}
+
 }  // namespace engine

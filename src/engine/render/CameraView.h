@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "engine/math/Affine2D.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
@@ -50,6 +53,14 @@ public:
     Projector For(const Matrix4x4& localToWorld) const;
     bool Project(Vector3 world, Vector2& out) const;
 
+    /// Target pixels back to the world points of an object's local plane z = 0 that are drawn there
+    // (exact for orthographic and flat views; identity when the plane is seen edge on).
+    // A flat view whose drawing does not follow the transforms (a canvas) can say instead where its
+    // pixels are in the world; every object then gets that map.
+    Affine2D PixelToWorldPlane(const Matrix4x4& localToWorld) const;
+    /// Sets the map PixelToWorldPlane gives for every object.
+    void SetPixelToWorld(const Affine2D& map) { pixelToWorld_ = map; }
+
     // Distance in front of the camera along its view direction.
     float Depth(Vector3 world) const;
     // False when the box lies wholly outside the view.
@@ -65,6 +76,7 @@ private:
     Matrix4x4 viewProjection_;
     Matrix4x4 worldToPixels_;  // a flat view's map
     bool flat_ = false;
+    std::optional<Affine2D> pixelToWorld_;
     bool orthographic_;
     int cullingMask_;
     float pixelsPerUnit_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Logger.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/Texture.h"
@@ -101,6 +102,7 @@ Rasterizer::State DrawContext::StateFor(BlendMode blend) const {
     Rasterizer::State s;
     s.blend = blend;
     s.clip = clips_.back();
+    s.pass = pass_;
     if (override_) {
         s.stencil = *override_;
     } else if (inShape_) {
@@ -220,6 +222,31 @@ void DrawContext::DrawSliced(const Texture* texture, Rect destination, NineSlice
         const NineSlice::Cell& cell = cells[static_cast<std::size_t>(i)];
         DrawQuad(texture, RectCorners(cell.position, cell.uv, c), blend);
     }
+}
+
+void DrawContext::Blit(const Texture& source, const Material* material, const MaterialProperties* block,
+                       RectInt only) {
+    const RectInt clip = clips_.back();
+    if (clip.empty()) return;
+    const Rect area{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.width),
+                    static_cast<float>(clip.height)};
+    if (only.empty()) {
+        BlitOnto(source, material, block, area);
+        return;
+    }
+    PushClipRect(only);
+    BlitOnto(source, material, block, area);
+    PopClipRect();
+}
+
+void DrawContext::BlitOnto(const Texture& source, const Material* material, const MaterialProperties* block,
+                           Rect area) {
+    const PixelPass* pixelPass = material ? material->pass().get() : nullptr;
+    const PassBinding binding{pixelPass, material, block, Affine2D{}};
+    const PassBinding* saved = pass_;
+    pass_ = pixelPass ? &binding : nullptr;
+    DrawQuad(&source, RectCorners(area, {0, 0, 1, 1}, Color32{255, 255, 255, 255}), BlendMode::Opaque);
+    pass_ = saved;
 }
 
 void DrawContext::DrawText(const TextLayout& layout, const Affine2D& toTarget, Color tint) {

@@ -23,6 +23,8 @@ namespace engine {
 class RenderTexture;
 class Texture;
 class TextLayout;
+class Material;
+class MaterialProperties;
 
 // Drawing into one render texture (the logical screen or a render texture), in its pixels with the
 // origin at the bottom-left and y up. World renderers and UI widgets draw through it.
@@ -57,6 +59,21 @@ public:
     void SetStencilOverride(const StencilState& state) { override_ = state; }
     void ClearStencilOverride() { override_.reset(); }
 
+    /// A pixel pass for the draws that follow until ClearPass (the binding must outlive them): the
+    // covered pixels take the pass's colours and blend mode instead of the texture's and the call's.
+    void SetPass(const PassBinding* binding) { pass_ = binding; }
+    /// Back to the built-in drawing.
+    void ClearPass() { pass_ = nullptr; }
+    /// The pass bound now, or null.
+    const PassBinding* pass() const { return pass_; }
+
+    /// Fills the clip rectangle with `source` stretched over it, through `material`'s pixel pass (the
+    // source is its "_MainTex"; `block` overrides the material's properties), or copied unchanged when
+    // the material is null or names no pass. What a full-screen pass of a camera draws with. A non-empty
+    // `only` draws just that part of the clip rectangle (the source still spans the whole of it).
+    void Blit(const Texture& source, const Material* material, const MaterialProperties* block = nullptr,
+              RectInt only = {});
+
     /// Multiplies the alpha of everything drawn from now on by `opacity` (0..1; 1 leaves it), for
     // drawers that do not know they are being faded (world renderers inside a faded UI canvas).
     void SetOpacity(float opacity);
@@ -89,6 +106,7 @@ public:
 
 private:
     Rasterizer::State StateFor(BlendMode blend) const;
+    void BlitOnto(const Texture& source, const Material* material, const MaterialProperties* block, Rect area);
     void NoteShape(std::span<const DrawVertex> vertices);
     void NoteBox(float x0, float y0, float x1, float y1);
     // The vertices with their alpha multiplied by the opacity.
@@ -108,6 +126,7 @@ private:
     std::optional<StencilState> override_;
     float opacity_ = 1.0f;
     std::vector<DrawVertex> faded_;
+    const PassBinding* pass_ = nullptr;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Logger.h"
+#include "engine/render/PixelPass.h"
+#include "engine/render/PixelPassRegistry.h"
 #include "engine/render/Texture.h"
 #include "engine/util/JsonUtil.h"
 
@@ -38,7 +40,12 @@ bool Material::KnownShader(std::string_view shader, BlendMode& blend) {
 
 void Material::SetShader(std::string shader) {
     shader_ = std::move(shader);
-    if (!KnownShader(shader_, blend_)) {
+    pass_ = nullptr;
+    if (KnownShader(shader_, blend_)) return;
+    pass_ = PixelPassRegistry::Instance().Find(shader_);
+    if (pass_) {
+        blend_ = pass_->blend();
+    } else {
         blend_ = BlendMode::Alpha;
         Logger::Instance().Write(LogType::Warning, "material '" + name_ + "': unknown shader '" + shader_ +
                                                        "', drawn as " + kDefaultShader);
@@ -64,6 +71,22 @@ std::shared_ptr<Material> Material::Load(AssetDatabase& db, std::string_view nam
             ctx.Error("\"shader\" must be a name");
         }
     }
+    // Against the pass's declared properties: the right kind, and one that it reads.
+    auto fits = [&](const std::string& key, PassPropertyKind kind) {
+        if (!material->pass_) return true;
+        PassPropertyKind declared = kind;
+        if (!material->pass_->KindOf(key, declared)) {
+            ctx.Warning("pass '" + material->shader_ + "' reads no property '" + key + "'");
+            return false;
+        }
+        if (declared != kind) {
+            ctx.Error("pass '" + material->shader_ + "' reads '" + key + "' as a " +
+                      std::string(PassPropertyKindName(declared)) + ", not a " +
+                      std::string(PassPropertyKindName(kind)));
+            return false;
+        }
+        return true;
+    };
     auto section = [&](const char* key, auto read) {
         auto it = j.find(key);
         if (it == j.end()) return;
@@ -79,14 +102,17 @@ std::shared_ptr<Material> Material::Load(AssetDatabase& db, std::string_view nam
     };
     section("floats", [&](const std::string& key, const Json& v) {
         float f = 0;
+        if (!fits(key, PassPropertyKind::Float)) return;
         if (FieldCodec<float>::Read(v, f, ctx)) material->SetFloat(key, f);
     });
     section("colors", [&](const std::string& key, const Json& v) {
         Color c;
+        if (!fits(key, PassPropertyKind::Color)) return;
         if (FieldCodec<Color>::Read(v, c, ctx)) material->SetColor(key, c);
     });
     section("vectors", [&](const std::string& key, const Json& v) {
         float f[4] = {0, 0, 0, 0};
+        if (!fits(key, PassPropertyKind::Vector)) return;
         bool numbers = v.is_array() && v.size() == 4;
         for (std::size_t i = 0; numbers && i < 4; ++i) numbers = JsonUtil::ToFloat(v[i], f[i]);
         if (!numbers) {
@@ -96,6 +122,7 @@ std::shared_ptr<Material> Material::Load(AssetDatabase& db, std::string_view nam
         material->SetVector(key, {f[0], f[1], f[2], f[3]});
     });
     section("textures", [&](const std::string& key, const Json& v) {
+        if (!fits(key, PassPropertyKind::Texture)) return;
         if (!v.is_string()) {
             ctx.Error("expected a texture name");
             return;

@@ -10,15 +10,20 @@
 namespace engine {
 
 class AssetDatabase;
+class PixelPass;
 
-// A shader name with named properties. The software renderer knows these shaders:
+// A shader name with named properties. The software renderer draws these shaders itself:
 //   "Sprites/Default" (alpha blending), "Sprites/Additive", "Sprites/Multiply",
 //   "Sprites/Premultiplied" (colour already multiplied by alpha) and "Unlit/Opaque" (no blending);
-// each draws "_MainTex" tinted by "_Color". Any other name draws as "Sprites/Default" and is logged
-// when the material is made. A copy is a new, independent material.
+// each draws "_MainTex" tinted by "_Color". Any other name is looked up among the pixel passes
+// (PixelPassRegistry): the material's draws then take their colours from that pass, which reads the
+// material's properties. A name that is neither draws as "Sprites/Default" and is logged once, when the
+// material is made. A copy is a new, independent material.
 // As an asset, "<name>.material.json" is
 //   {"shader": "Sprites/Default", "floats": {"_Amount": 1}, "colors": {"_Color": [1, 1, 1, 1]},
 //    "vectors": {"_ScaleOffset": [0, 0, 1, 1]}, "textures": {"_MainTex": "Texture/x"}}
+// For a pass, a property it reads set in the section of another kind is an error, and one it does not
+// read a warning; both name the file and the property, and the property is left out.
 class Material : public MaterialProperties {
 public:
     static constexpr const char* kAssetKind = "Material";
@@ -33,6 +38,8 @@ public:
     const std::string& shader() const { return shader_; }
     void SetShader(std::string shader);
     BlendMode blendMode() const { return blend_; }
+    /// The pixel pass the shader names; null for the built-in shaders.
+    const std::shared_ptr<const PixelPass>& pass() const { return pass_; }
     // False for a shader name the renderer does not know.
     static bool KnownShader(std::string_view shader, BlendMode& blend);
 
@@ -42,6 +49,7 @@ public:
 private:
     std::string shader_;
     BlendMode blend_ = BlendMode::Alpha;
+    std::shared_ptr<const PixelPass> pass_;
     std::string name_;
 };
 

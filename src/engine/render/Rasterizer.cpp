@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -466,6 +467,61 @@ bool RowCopy(BlendMode blend, Color32* dst, const Color32* src, int n) {
     return false;
 }
 
+// A pass's colours for one span, laid over the row by the pass's blend mode with the stencil as in Span.
+template <BlendMode B>
+void BlendShaded(const SpanInput& in, const SpanConfig& cfg, const Color32* src) {
+    const StencilState* st = in.stencilRow ? cfg.stencil : nullptr;
+    for (int x = in.x0; x < in.x1; ++x) {
+        const std::uint32_t s = Pack(src[x - in.x0]);
+        if (st) {
+            std::uint8_t& sv8 = in.stencilRow[x];
+            if (!StencilPasses(*st, sv8)) continue;
+            if (st->write && (s >> 24) > cfg.writeCutoff) {
+                sv8 = static_cast<std::uint8_t>((sv8 & ~st->writeMask) | (st->writeValue & st->writeMask));
+            }
+            if (!st->colorWrite) continue;
+        }
+        BlendPixel<B>(in.row[x], s);
+    }
+}
+
+// Kept out of line: the built-in spans' loops should not pay for it.
+[[gnu::noinline]] void ShadeSpan(const SpanInput& in, const SpanConfig& cfg, const PassInputs& inputs,
+                                 const PixelPass& pass,
+               std::int64_t y, int targetWidth, int targetHeight, std::vector<Color32>& scratch) {
+    const int n = in.x1 - in.x0;
+    if (n <= 0) return;
+    if (scratch.size() < static_cast<std::size_t>(n)) scratch.resize(static_cast<std::size_t>(n));
+    // Back from texel fixed point to texture coordinates.
+    const double toU = 1.0 / (static_cast<double>(kFixedOne) * cfg.sampler->w);
+    const double toV = 1.0 / (static_cast<double>(kFixedOne) * cfg.sampler->h);
+    auto channel = [](float c) { return static_cast<std::uint8_t>(std::clamp(c, 0.0f, 255.0f) + 0.5f); };
+    FragmentSpan f;
+    f.x0 = in.x0;
+    f.x1 = in.x1;
+    f.y = static_cast<int>(y);
+    f.u = static_cast<float>(static_cast<double>(in.u) * toU);
+    f.v = static_cast<float>(static_cast<double>(in.v) * toV);
+    f.du = static_cast<float>(static_cast<double>(in.du) * toU);
+    f.dv = static_cast<float>(static_cast<double>(in.dv) * toV);
+    f.color = {channel(in.r), channel(in.g), channel(in.b), channel(in.a)};
+    f.targetWidth = targetWidth;
+    f.targetHeight = targetHeight;
+    pass.Shade(inputs, f, scratch.data());
+    switch (pass.blendOfPass(inputs.passIndex())) {
+        case BlendMode::Alpha:
+            return BlendShaded<BlendMode::Alpha>(in, cfg, scratch.data());
+        case BlendMode::Additive:
+            return BlendShaded<BlendMode::Additive>(in, cfg, scratch.data());
+        case BlendMode::Multiply:
+            return BlendShaded<BlendMode::Multiply>(in, cfg, scratch.data());
+        case BlendMode::Opaque:
+            return BlendShaded<BlendMode::Opaque>(in, cfg, scratch.data());
+        case BlendMode::Premultiplied:
+            return BlendShaded<BlendMode::Premultiplied>(in, cfg, scratch.data());
+    }
+}
+
 using SpanFn = void (*)(const SpanInput&, const SpanConfig&);
 
 template <TexMode T, bool V>
@@ -517,6 +573,13 @@ namespace {
 TexMode ModeOf(const Texture* texture) {
     if (!texture || !texture->samplePixels()) return TexMode::None;
     return texture->filterMode == FilterMode::Point ? TexMode::Nearest : TexMode::Bilinear;
+}
+
+// What a pass reads in this draw; none for the built-in drawing.
+std::optional<PassInputs> Inputs(const Rasterizer::State& state, const Texture* texture) {
+    if (!state.pass || !state.pass->pass) return std::nullopt;
+    return PassInputs(state.pass->material, state.pass->block, texture, state.pass->pixelToWorld,
+                      state.pass->index);
 }
 
 Sampler SamplerOf(const Texture* texture) {
@@ -611,6 +674,7 @@ void Rasterizer::DrawTriangle(const State& state, const Texture* texture, const 
                    static_cast<std::uint32_t>(std::clamp(state.stencil.alphaCutoff, 0.0f, 1.0f) * 255.0f)};
     SpanFn span = PickSpan(mode, state.blend, varying);
     Color32* pixels = target_.pixels().data();
+    std::optional<PassInputs> pass = Inputs(state, texture);
 
     // Each edge bounds the row's span by floor(N / D) or ceil(N / D) with N stepping by a constant from
     // row to row; the quotients are stepped exactly instead of divided anew.
@@ -686,11 +750,20 @@ void Rasterizer::DrawTriangle(const State& state, const Texture* texture, const 
                      static_cast<float>(ddx[3]),
                      static_cast<float>(ddx[4]),
                      static_cast<float>(ddx[5])};
-        span(in, cfg);
+        if (pass) [[unlikely]] {
+            ShadeSpan(in, cfg, *pass, *state.pass->pass, py, tw, th, shaded_);
+        } else {
+            span(in, cfg);
+        }
     }
 }
 
 void Rasterizer::DrawQuad(const State& state, const Texture* texture, const std::array<DrawVertex, 4>& q) {
+    if (state.pass) [[unlikely]] {  // the two triangles cover the same pixels; the pass shades them
+        DrawTriangle(state, texture, q[0], q[1], q[2]);
+        DrawTriangle(state, texture, q[0], q[2], q[3]);
+        return;
+    }
     const bool aligned = q[0].position.y == q[1].position.y && q[2].position.y == q[3].position.y &&
                          q[0].position.x == q[3].position.x && q[1].position.x == q[2].position.x &&
                          q[0].uv.x == q[3].uv.x && q[1].uv.x == q[2].uv.x && q[0].uv.y == q[1].uv.y &&
@@ -849,6 +922,7 @@ void Rasterizer::FillPolygon(const State& state, const Texture* texture,
                    static_cast<std::uint32_t>(std::clamp(state.stencil.alphaCutoff, 0.0f, 1.0f) * 255.0f)};
     SpanFn span = PickSpan(mode, state.blend, false);
     Color32* pixels = target_.pixels().data();
+    std::optional<PassInputs> pass = Inputs(state, texture);
     // Texture coordinates in texels: an affine plane over the target.
     const double du = static_cast<double>(pixelToUv.a) * sampler.w;
     const double dv = static_cast<double>(pixelToUv.b) * sampler.h;
@@ -905,7 +979,11 @@ void Rasterizer::FillPolygon(const State& state, const Texture* texture,
                          0.0f,
                          0.0f,
                          0.0f};
-            span(in, cfg);
+            if (pass) [[unlikely]] {
+                ShadeSpan(in, cfg, *pass, *state.pass->pass, py, tw, th, shaded_);
+            } else {
+                span(in, cfg);
+            }
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/render/BlendMode.h"
 #include "engine/render/DrawVertex.h"
 #include "engine/render/FillRule.h"
+#include "engine/render/PixelPass.h"
 #include "engine/render/RectInt.h"
 #include "engine/render/StencilState.h"
 
@@ -24,7 +25,8 @@ class Texture;
 // on an edge belongs to the shape on its right, or on a horizontal edge to the shape below it (the
 // top-left rule), so
 // triangles that share an edge never draw a pixel twice, and a polygon covers exactly the pixels of
-// any triangulation of it. Positions are snapped to 1/256 pixel. Results depend only on the inputs
+// any triangulation of it. Positions are snapped to 1/256 pixel. With a pixel pass in the state, the
+// same pixels are covered and the pass gives their colours. Results depend only on the inputs
 // (headless pictures are reproducible).
 class Rasterizer {
 public:
@@ -32,6 +34,9 @@ public:
         BlendMode blend = BlendMode::Alpha;
         RectInt clip{0, 0, 1 << 20, 1 << 20};
         StencilState stencil;
+        // A pixel pass that gives the source colours instead of the texture and vertex colours; the
+        // blend mode is the pass's. Null for the built-in drawing.
+        const PassBinding* pass = nullptr;
     };
 
     explicit Rasterizer(RenderTexture& target);
@@ -54,6 +59,7 @@ public:
 
 private:
     RenderTexture& target_;
+    std::vector<Color32> shaded_;  // a pass's colours for one row
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/render/RenderModule.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/DataAsset.h"
@@ -14,6 +16,8 @@
 #include "engine/render/DrawContext.h"
 #include "engine/render/IPostEffect.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/Material.h"
+#include "engine/render/PixelPass.h"
 #include "engine/render/PlatformWindow.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayerSettings.h"
@@ -185,8 +189,29 @@ void RenderModule::RenderCamera(Camera& camera, const std::vector<Drawn>& render
     }
 }
 
+
+int RenderModule::DrawSelected(const Camera& camera, std::span<Renderer* const> renderers, int layers,
+                               const Material* replacement, RenderTexture& target) {
+    std::vector<Drawn> chosen;
+    for (Renderer* r : renderers) {
+        if (!r || !r->isActiveAndEnabled()) continue;
+        const int layer = r->gameObject().layer();
+        if (layer < 0 || layer >= 32 || ((static_cast<unsigned>(layers) >> layer) & 1u) == 0) continue;
+        chosen.push_back({r, layer});
+    }
+    const Stats saved = stats_;
+    const CameraView view(camera,
+                          Rect{0, 0, static_cast<float>(target.width()), static_cast<float>(target.height())});
+    DrawContext context(target);
+    DrawWorld(context, view, chosen, replacement, layers);
+    const int drawn = stats_.renderersDrawn - saved.renderersDrawn;
+    stats_ = saved;
+    return drawn;
+}
+
 void RenderModule::DrawWorld(DrawContext& context, const CameraView& view,
-                             const std::vector<Drawn>& renderers) {
+                             const std::vector<Drawn>& renderers, const Material* replacement,
+                             std::optional<int> layers) {
     struct Item {
         Renderer* renderer;
         int layerValue;
@@ -197,7 +222,7 @@ void RenderModule::DrawWorld(DrawContext& context, const CameraView& view,
     items.reserve(renderers.size());
     std::vector<SpriteMask*> masks;
     bool wantsMasks = false;
-    const int culling = view.cullingMask();
+    const int culling = layers ? *layers : view.cullingMask();
     for (const Drawn& d : renderers) {
         const bool inMask =
             d.layer >= 0 && d.layer < 32 && ((static_cast<unsigned>(culling) >> d.layer) & 1u);
@@ -285,7 +310,7 @@ void RenderModule::DrawWorld(DrawContext& context, const CameraView& view,
                 context.SetStencilOverride(test);
             }
         }
-        item.renderer->Render(context, view);
+        item.renderer->Draw(context, view, replacement);
         ++stats_.renderersDrawn;
         context.ClearStencilOverride();
     }

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +20,7 @@ class Camera;
 class CameraView;
 class DrawContext;
 class Engine;
+class Material;
 class PlatformWindow;
 class Renderer;
 
@@ -52,6 +55,14 @@ public:
     using RendererClaim = std::function<bool(const Renderer&)>;
     void AddRendererClaim(RendererClaim claim);
 
+    /// Draws only `renderers` (those on a layer in `layers`, whatever the camera's culling mask, and inside
+    // its view) as `camera` sees them
+    // into the whole of `target`, which is not cleared first; each is drawn through `replacement`'s pass
+    // instead of its own material when `replacement` is given. How outlines and liquids draw chosen
+    // objects into a temporary texture. Returns how many were drawn.
+    int DrawSelected(const Camera& camera, std::span<Renderer* const> renderers, int layers,
+                     const Material* replacement, RenderTexture& target);
+
     ScreenshotSchedule& screenshots() { return screenshots_; }
     int screenshotFailures() const { return screenshotFailures_; }
     // Writes the screen as it is now to a PNG; false with a reason.
@@ -76,7 +87,9 @@ private:
     };
     struct Drawn;
     void RenderCamera(Camera& camera, const std::vector<Drawn>& renderers);
-    void DrawWorld(DrawContext& context, const CameraView& view, const std::vector<Drawn>& renderers);
+    // `layers` replaces the view's culling mask when given.
+    void DrawWorld(DrawContext& context, const CameraView& view, const std::vector<Drawn>& renderers,
+                   const Material* replacement = nullptr, std::optional<int> layers = std::nullopt);
     RenderTexture& Scratch(std::size_t index, int width, int height);
     bool CoversScreen(const std::vector<Camera*>& cameras) const;
 

@@ -33,6 +33,9 @@ public:
     virtual SpriteMaskInteraction maskInteraction() const { return SpriteMaskInteraction::None; }
     // Draws into the camera's target.
     virtual void Render(DrawContext& context, const CameraView& view) = 0;
+    /// Render through the pixel pass of `replacement`, else of the renderer's own material, when that
+    // material names one (the draw's colours then come from the pass); a plain Render otherwise.
+    void Draw(DrawContext& context, const CameraView& view, const Material* replacement = nullptr);
 
     // Per-renderer overrides of the material's properties (e.g. a replacement "_MainTex").
     void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }

@@ -322,11 +322,16 @@ void Canvas::DrawRenderers(DrawContext& context, const std::vector<Renderer*>& r
     const std::optional<Affine2D> worldToLocal =
         UiGeometry::Inverse(UiGeometry::ToAffine(renderers.front()->transform().localToWorldMatrix()));
     if (!worldToLocal) return;  // scaled to nothing
-    const CameraView view(ToMatrix(content * *worldToLocal), {0, 0, context.width(), context.height()},
-                          pixelsPerWorldUnit);
+    CameraView view(ToMatrix(content * *worldToLocal), {0, 0, context.width(), context.height()},
+                    pixelsPerWorldUnit);
+    // Pixel passes that ask where a pixel is in the world get the world as the canvas lays it out.
+    const Canvas& root = rootCanvas();
+    if (const auto screenToRoot = UiGeometry::Inverse(LocalToScreen(root.transform()))) {
+        view.SetPixelToWorld(Affine2D::FromMatrix(root.transform().localToWorldMatrix()) * *screenToRoot);
+    }
     const float opacity = context.opacity();
     context.SetOpacity(opacity * alpha);
-    for (Renderer* r : renderers) r->Render(context, view);
+    for (Renderer* r : renderers) r->Draw(context, view);
     context.SetOpacity(opacity);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleSystemRenderer.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -236,6 +237,31 @@ TEST_F(UiWorldRenderer, LinesMeshesAndParticlesDrawInsideACanvas) {
     const Color32 dot = At(560, 640);
     EXPECT_GT(dot.g, 200) << "the particle, 50 units across, at 200 units right";
     EXPECT_EQ(At(560, 700), kBlack);
+}
+
+}  // namespace
+
+namespace {
+
+// A renderer inside a canvas drawn through a material's pixel pass: the clip rectangle pass hides
+// what lies outside the rectangle's world corners, as it does for a camera.
+TEST_F(UiWorldRenderer, RenderersInACanvasDrawThroughTheirMaterialsPass) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* view = MakeRect("Viewport", &canvas->gameObject(), {-25, 5}, {50, 90});
+    SpriteRenderer* sprite = MakeSprite("Sprite", &canvas->gameObject(), {0, 0, 0}, kGreen);  // 100 x 100
+    Frame();
+    EXPECT_EQ(CountIn({0, 0, 720, 1280}, kGreen), 100 * 100);
+    // The overlay canvas puts its objects at screen pixels in the world: the viewport's corners.
+    const Vector3 middle = view->transform().position();
+    auto clip = std::make_shared<Material>("Sprites/ClipRect");
+    clip->SetVector("_ClipRect", {middle.x - 25, middle.y - 45, middle.x + 25, middle.y + 45});
+    clip->SetFloat("_UseClipRect", 1);
+    sprite->material = clip;
+    Frame();
+    EXPECT_EQ(CountIn({0, 0, 720, 1280}, kGreen), 50 * 90);
+    EXPECT_EQ(At(360 - 49, 640 + 10), kGreen);
+    EXPECT_EQ(At(360 + 1, 640 + 10), kBlack);
+    EXPECT_EQ(At(360 - 20, 640 - 45), kBlack);
 }
 
 }  // namespace
