@@ -778,6 +778,7 @@ bool PreferenceStore::Apply(Change&& change) {
     if (!db_) return Fail(lastError_.empty() ? "store is not open" : lastError_);
     if (InGroup()) {
         if (change()) return true;
+        if (!groupDoomed_) groupError_ = lastError_;
         groupDoomed_ = true;
         return false;
     }
@@ -930,7 +931,9 @@ bool PreferenceStore::CommitGroup() {
     if (groupDepth_ == 0) return Fail("no group to commit");
     if (groupDepth_ > 1) {
         --groupDepth_;
-        return !groupDoomed_ || Fail("a change of the group failed");
+        if (!groupDoomed_) return true;
+        lastError_ = groupError_;
+        return false;
     }
     EndGroup(!groupDoomed_);
     return lastError_.empty();
@@ -938,6 +941,7 @@ bool PreferenceStore::CommitGroup() {
 
 void PreferenceStore::RollbackGroup() {
     if (groupDepth_ == 0) return;
+    if (!groupDoomed_) groupError_ = WriteError(file_, "the group was rolled back");
     groupDoomed_ = true;
     if (groupDepth_ > 1) {
         --groupDepth_;
@@ -947,11 +951,10 @@ void PreferenceStore::RollbackGroup() {
 }
 
 void PreferenceStore::EndGroup(bool commit) {
-    const std::string failure = groupDoomed_ && lastError_.empty() ? "the group was rolled back" : lastError_;
-    bool committed = commit && Exec("COMMIT");
-    bool damaged = lastDamaged_;
+    const bool committed = commit && Exec("COMMIT");
+    const bool damaged = !committed && lastDamaged_;
     if (!committed) {
-        const std::string reason = commit ? lastError_ : failure;
+        const std::string reason = commit ? lastError_ : groupError_;
         if (sqlite3_get_autocommit(db_.get()) == 0) Exec("ROLLBACK");
         for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
             if (it->value) {
@@ -960,7 +963,7 @@ void PreferenceStore::EndGroup(bool commit) {
                 cache_.erase(found);
             }
         }
-        Fail(reason.empty() ? std::string_view("the group was rolled back") : std::string_view(reason));
+        lastError_ = reason.empty() ? WriteError(file_, "the group was rolled back") : reason;
         lastDamaged_ = damaged;
     } else {
         if (groupClearedAll_) {
@@ -976,12 +979,13 @@ void PreferenceStore::EndGroup(bool commit) {
     groupDepth_ = 0;
     groupDoomed_ = false;
     groupClearedAll_ = false;
+    groupError_.clear();
     groupCommits_.unlock();
     if (committed) {
         CheckpointIfDue();
     } else if (damaged) {
         const std::string reason = lastError_;
-        if (RecoverFromCache()) Fail(reason);  // the group's values stay taken back: the caller sees it failed
+        if (RecoverFromCache()) lastError_ = reason;  // the group's values stay taken back: the caller sees it failed
     }
 }
 

@@ -215,6 +215,7 @@ private:
     int groupDepth_ = 0;
     bool groupDoomed_ = false;  // a change of the running group failed or was rolled back
     bool groupClearedAll_ = false;  // the running group deleted every key
+    std::string groupError_;        // why the running group is doomed
     // Held across every commit, the writer's and this connection's, so that the two never wait on each
     // other's SQLite lock; held for the whole of a group.
     std::mutex commitMutex_;
