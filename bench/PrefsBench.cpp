@@ -135,7 +135,8 @@ BENCHMARK(BM_PrefOpen)->Arg(100)->Arg(10000);
 namespace {
 
 // The worst single main-thread write in kWorstWrites int sets, beside raw SQLite with one prepared
-// statement in WAL mode with its automatic checkpoint (which runs inside the commit that fills the log).
+// statement in WAL mode with its automatic checkpoint (which runs inside the commit that fills the log),
+// and without any checkpoint (what is left is the machine: a busy one preempts a write now and then).
 constexpr int kWorstWrites = 100000;
 
 template <class Write>
@@ -168,7 +169,8 @@ void BM_PrefWorstOf100kWrites(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefWorstOf100kWrites)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_RawSqliteWorstOf100kWrites(benchmark::State& state) {
+// `checkpoints` false: the log is never copied back, the floor a write can reach on this machine.
+void RawSqliteWorstOf100kWrites(benchmark::State& state, bool checkpoints) {
     for (auto _ : state) {
         TempFolder folder;
         sqlite3* db = nullptr;
@@ -181,6 +183,7 @@ void BM_RawSqliteWorstOf100kWrites(benchmark::State& state) {
                      "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
                      "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);",
                      nullptr, nullptr, nullptr);
+        if (!checkpoints) sqlite3_wal_autocheckpoint(db, 0);
         sqlite3_stmt* upsert = nullptr;
         sqlite3_prepare_v2(db,
                            "INSERT INTO prefs(key, type, value) VALUES(?1, 0, ?2) "
@@ -198,6 +201,14 @@ void BM_RawSqliteWorstOf100kWrites(benchmark::State& state) {
         sqlite3_close(db);
     }
 }
+void BM_RawSqliteWorstOf100kWrites(benchmark::State& state) {
+    RawSqliteWorstOf100kWrites(state, true);
+}
 BENCHMARK(BM_RawSqliteWorstOf100kWrites)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_RawSqliteNoCheckpointWorstOf100kWrites(benchmark::State& state) {
+    RawSqliteWorstOf100kWrites(state, false);
+}
+BENCHMARK(BM_RawSqliteNoCheckpointWorstOf100kWrites)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

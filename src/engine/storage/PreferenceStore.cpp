@@ -1,8 +1,11 @@
 #include "engine/storage/PreferenceStore.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <condition_variable>
@@ -23,6 +26,11 @@ constexpr int kBusyTimeoutMs = 2000;
 // Pages in the log at which a commit asks the writer thread to copy the log back into the database.
 // Neither connection checkpoints inside its commits (their wal hooks replace SQLite's own).
 constexpr int kCheckpointPages = 500;
+// How long the store must stay without a commit before the writer copies back what the last
+// checkpoint left.
+constexpr std::chrono::milliseconds kQuietCheckpoint{50};
+// Niceness of the writer thread (the game's threads keep the process's own).
+constexpr int kWriterNice = 10;
 // Attempts of a salvage scan to step over damaged pages before it gives up.
 constexpr int kSalvageAttempts = 512;
 
@@ -177,10 +185,20 @@ private:
     };
 
     void Run() {
+        // Below the game's threads: on a busy machine the copying gives way to the frame.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWriterNice);
         Connection connection;  // opened by the first write or checkpoint
         std::unique_lock lock(mutex_);
+        bool unfinished = false;  // the last checkpoint left frames that came in meanwhile
         for (;;) {
-            wake_.wait(lock, [this] { return stop_ || checkpoint_ || !pending_.empty(); });
+            const auto work = [this] { return stop_ || checkpoint_ || !pending_.empty(); };
+            if (unfinished) {
+                // Copies the rest once the store has been quiet for a while: the log restarts from its
+                // beginning only after a checkpoint during which nothing was committed.
+                if (!wake_.wait_for(lock, kQuietCheckpoint, work)) checkpoint_ = true;
+            } else {
+                wake_.wait(lock, work);
+            }
             if (pending_.empty() && !checkpoint_) return;  // stopped with nothing left
             if (!pending_.empty()) {
                 lock.unlock();
@@ -203,7 +221,7 @@ private:
             const bool asked = std::exchange(checkpoint_, false);
             if (asked || (connection.db && connection.walPages >= kCheckpointPages)) {
                 lock.unlock();
-                Checkpoint(connection);
+                unfinished = !Checkpoint(connection);
                 lock.lock();
             }
         }
@@ -211,13 +229,17 @@ private:
 
     // Copies the log back into the database file (with its sync) outside the commit lock, so that the
     // store's commits neither wait for it nor run one themselves.
-    void Checkpoint(Connection& connection) const {
+    // True when the whole log was copied back.
+    bool Checkpoint(Connection& connection) const {
         if (!connection.db && !Connect(connection).empty()) {
             Disconnect(connection);
-            return;
+            return true;  // tried again at the next request
         }
-        sqlite3_wal_checkpoint_v2(connection.db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        int logged = 0, copied = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(connection.db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged,
+                                                 &copied);
         connection.walPages = 0;
+        return rc != SQLITE_OK || copied >= logged;
     }
 
     static void Disconnect(Connection& connection) {
@@ -678,6 +700,7 @@ void PreferenceStore::Close() {
     rename_.reset();
     db_.reset();
     walPages_ = 0;
+    checkpointAt_ = kCheckpointPages;
 }
 
 std::string PreferenceStore::Rebuild(const std::string& reason, std::vector<Row> rows,
@@ -763,8 +786,13 @@ PreferenceStore::DeferredWriter* PreferenceStore::Writer() {
 }
 
 void PreferenceStore::CheckpointIfDue() {
-    if (walPages_ < kCheckpointPages || !db_) return;
-    walPages_ = 0;  // counted again from the next commit
+    if (walPages_ < checkpointAt_ || !db_) {
+        // A log started afresh after a checkpoint counts from its beginning again.
+        if (walPages_ + kCheckpointPages < checkpointAt_) checkpointAt_ = kCheckpointPages;
+        return;
+    }
+    // Asked once more only if the log grows by as much again before the writer has copied it back.
+    checkpointAt_ = walPages_ + kCheckpointPages;
     if (DeferredWriter* writer = Writer()) {
         writer->RequestCheckpoint();
     } else {

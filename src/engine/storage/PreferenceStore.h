@@ -212,6 +212,7 @@ private:
     bool damaged_ = false;      // Initialize failed on the file's content
     bool readOnly_ = false;
     int walPages_ = 0;  // pages in the log after the main connection's latest commit
+    int checkpointAt_ = 500;  // log pages at which the next checkpoint is asked for
     int groupDepth_ = 0;
     bool groupDoomed_ = false;  // a change of the running group failed or was rolled back
     bool groupClearedAll_ = false;  // the running group deleted every key
