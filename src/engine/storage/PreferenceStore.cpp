@@ -81,6 +81,31 @@ constexpr const char* kUpsertSql =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 
+using StoredValue = std::variant<std::int64_t, double, std::string>;
+
+// Column `column` of `row` as the type code `type` names it. A value of another kind (a tool's edit)
+// is taken as what it holds, so that it is seen, and can be kept aside, rather than left out and then
+// overwritten; NULL and blobs give nothing.
+std::optional<StoredValue> ReadValue(sqlite3_stmt* row, int column, int type) {
+    const int storage = sqlite3_column_type(row, column);
+    if (type == TypeCode(PrefType::Float) && storage == SQLITE_INTEGER) {
+        return StoredValue(std::in_place_index<1>, sqlite3_column_double(row, column));
+    }
+    switch (storage) {
+        case SQLITE_INTEGER:
+            return StoredValue(std::in_place_index<0>, sqlite3_column_int64(row, column));
+        case SQLITE_FLOAT:
+            return StoredValue(std::in_place_index<1>, sqlite3_column_double(row, column));
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+            return StoredValue(std::in_place_index<2>,
+                               std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column))));
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
 std::string WriteError(const std::filesystem::path& file, std::string_view reason) {
     std::string error = "cannot write preference store " + file.string() + ": ";
     error += reason;
@@ -338,7 +363,7 @@ std::string OpenError(const std::filesystem::path& file, std::string_view reason
 
 // Everything still readable in a damaged file, found without writing to it.
 struct Salvage {
-    std::vector<std::pair<std::string, std::variant<std::int64_t, double, std::string>>> rows;
+    std::vector<std::pair<std::string, StoredValue>> rows;
     std::vector<std::string> lostKeys;
     bool unnamedLoss = false;
 };
@@ -346,7 +371,7 @@ struct Salvage {
 // Reads rows in rowid order from `cursor` on (descending when `down`), stepping over rows that cannot
 // be read: after an error the scan starts again past the last row read, ever further on, until it
 // reads again. True when a scan reached the end with nothing skipped.
-using RowSink = std::map<std::int64_t, std::pair<std::string, std::variant<std::int64_t, double, std::string>>>;
+using RowSink = std::map<std::int64_t, std::pair<std::string, StoredValue>>;
 
 bool ScanRows(sqlite3* db, bool down, RowSink& rows) {
     const char* sql = down ? "SELECT rowid, key, type, value FROM prefs WHERE rowid < ?1 ORDER BY rowid DESC"
@@ -368,17 +393,7 @@ bool ScanRows(sqlite3* db, bool down, RowSink& rows) {
             const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(raw, 1));
             if (key == nullptr) continue;
             std::string name(key, static_cast<std::size_t>(sqlite3_column_bytes(raw, 1)));
-            const int type = sqlite3_column_int(raw, 2);
-            const int storage = sqlite3_column_type(raw, 3);
-            if (type == TypeCode(PrefType::Int) && storage == SQLITE_INTEGER) {
-                rows[cursor] = {std::move(name), sqlite3_column_int64(raw, 3)};
-            } else if (type == TypeCode(PrefType::Float) && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-                rows[cursor] = {std::move(name), sqlite3_column_double(raw, 3)};
-            } else if (type == TypeCode(PrefType::String) && storage == SQLITE_TEXT) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 3));
-                rows[cursor] = {std::move(name),
-                                std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(raw, 3)))};
-            }
+            if (auto value = ReadValue(raw, 3, sqlite3_column_int(raw, 2))) rows[cursor] = {std::move(name), std::move(*value)};
         }
         if (rc == SQLITE_DONE) return whole;
         whole = false;
@@ -674,19 +689,7 @@ std::string PreferenceStore::LoadCache() {
         if (keyText == nullptr) continue;
         std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
         const int type = sqlite3_column_int(row, 1);
-        const int storage = sqlite3_column_type(row, 2);
-
-        // Rows this store could not have written (a tool's edit) are left out.
-        if (type == TypeCode(PrefType::Int) && storage == SQLITE_INTEGER) {
-            cache_.emplace(std::move(key), Value(std::in_place_index<0>, sqlite3_column_int64(row, 2)));
-        } else if (type == TypeCode(PrefType::Float) &&
-                   (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-            cache_.emplace(std::move(key), Value(std::in_place_index<1>, sqlite3_column_double(row, 2)));
-        } else if (type == TypeCode(PrefType::String) && storage == SQLITE_TEXT) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-            std::string value(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 2)));
-            cache_.emplace(std::move(key), Value(std::in_place_index<2>, std::move(value)));
-        }
+        if (std::optional<Value> value = ReadValue(row, 2, type)) cache_.emplace(std::move(key), std::move(*value));
     }
     if (rc == SQLITE_DONE) return {};
     damaged_ = IsDamage(sqlite3_extended_errcode(db_.get()));

@@ -27,8 +27,9 @@ enum class PrefType { Int, Float, String };
 // killed right afterwards; BeginGroup/CommitGroup make several changes one commit instead. The log is
 // copied back into the database by the writer thread, never inside a caller's commit. Values are cached in memory at open: getters never touch the database,
 // and the cache changes only after a write has committed. A getter returns its default when the
-// key is missing or holds another type (GetInt also for a stored integer outside int). Rows whose
-// value does not match their type are skipped at open.
+// key is missing or holds another type (GetInt also for a stored integer outside int). A row whose
+// value is not of the type the row names (a tool's edit) is read as the kind of value it holds; NULL
+// and blob values are left out.
 //
 // Large values that change often can be written deferred (SetStringDeferred): the cache changes at
 // once and the row is committed later by the store's writer thread on its own connection. That thread

@@ -295,6 +295,25 @@ TEST_F(PreferenceStoreTest, FileIsWalDatabaseWithTypedValues) {
     EXPECT_EQ(rows, (std::vector<std::string>{"f 1 real", "i 0 integer", "s 2 text", "wal"}));
 }
 
+TEST_F(PreferenceStoreTest, RowEditedToAnotherKindIsReadAsWhatItHolds) {
+    {
+        auto store = Open();
+        ASSERT_NE(store, nullptr);
+    }
+    // A value the next set would otherwise overwrite unseen.
+    ExecSql(file_,
+            "INSERT INTO prefs VALUES('int holding text', 0, 'lots'), ('text holding int', 2, 42),"
+            "('int holding real', 0, 2.5), ('nothing', 0, NULL), ('bytes', 2, x'0102');");
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    ExpectOnly(*store, "int holding text", "lots"s);
+    EXPECT_EQ(store->GetInt("text holding int", kNoInt), 42);
+    EXPECT_EQ(store->Find("text holding int")->type, PrefType::Int);
+    ExpectOnly(*store, "int holding real", 2.5f);
+    EXPECT_FALSE(store->HasKey("nothing"));
+    EXPECT_FALSE(store->HasKey("bytes"));
+}
+
 TEST_F(PreferenceStoreTest, FailedWriteLeavesStoredAndCachedValuesUnchanged) {
     auto store = Open();
     ASSERT_NE(store, nullptr);

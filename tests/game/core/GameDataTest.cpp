@@ -476,6 +476,7 @@ TEST_F(GameDataTest, ScalarOfTheWrongTypeOrRangeIsKeptAsideNotOverwritten) {
         {"Coin as text", "Coin", "2, 'lots'", n(GameData::GetCoin), "0", PrefType::String},
         {"Coin as 2^40", "Coin", "0, 1099511627776", n(GameData::GetCoin), "0", PrefType::Int},
         {"Coin as a float", "Coin", "1, 2.5", n(GameData::GetCoin), "0", PrefType::Float},
+        {"Coin typed int, holding text", "Coin", "0, 'lots'", n(GameData::GetCoin), "0", PrefType::String},
         {"LevelIndex below int", "LevelIndex", "0, -3000000000", n(GameData::GetLevelIndex), "0", PrefType::Int},
         {"Vibrate as text", "Vibrate", "2, 'on'", n(GameData::GetVibrate), "1", PrefType::String},
         {"PlayerName as a number", "PlayerName", "0, 7", GameData::GetPlayerName, "Player", PrefType::Int},
