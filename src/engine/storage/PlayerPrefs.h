@@ -8,8 +8,10 @@
 
 namespace engine {
 
-// The running engine's preference store as game code calls it. Every set is committed before it
-// returns, except SetStringDeferred, which gets see at once and Flush commits (see PreferenceStore).
+// The running engine's preference store as game code calls it. Every set survives the process being
+// killed once it returns (int and float sets through the store's journal, folded into the database by
+// its writer thread; other changes committed on the spot), except SetStringDeferred, which gets see at
+// once and Flush commits (see PreferenceStore). PrefsTransaction groups sets into one commit.
 // Without an open store, gets give their defaults and sets are reported and dropped.
 class PlayerPrefs {
 public:

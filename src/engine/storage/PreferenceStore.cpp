@@ -10,6 +10,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -17,6 +18,7 @@
 #include <utility>
 
 #include "engine/core/Logger.h"
+#include "engine/storage/PrefsJournal.h"
 
 namespace engine {
 
@@ -134,10 +136,14 @@ public:
         bool damaged = false;  // the file's content is damaged
     };
 
-    DeferredWriter(std::string database, std::filesystem::path file, std::mutex& commitMutex)
+    // Folds the journal through the given connection, with the commit mutex held; returns the error.
+    using Fold = std::function<std::string(sqlite3*, bool& damaged)>;
+
+    DeferredWriter(std::string database, std::filesystem::path file, std::mutex& commitMutex, Fold fold)
         : database_(std::move(database)),
           file_(std::move(file)),
           commitMutex_(commitMutex),
+          fold_(std::move(fold)),
           thread_([this] { Run(); }) {}
 
     // Commits what is still queued, then ends the thread.
@@ -165,6 +171,13 @@ public:
                 pending_.push_back({std::string(key), std::move(value)});
             }
         }
+        wake_.notify_one();
+    }
+
+    // Asks for the journal to be folded soon; costs a lock only when no fold is asked for yet.
+    void RequestFold() {
+        if (foldAsked_.exchange(true, std::memory_order_acq_rel)) return;
+        { const std::lock_guard lock(mutex_); }
         wake_.notify_one();
     }
 
@@ -216,7 +229,9 @@ private:
         std::unique_lock lock(mutex_);
         bool unfinished = false;  // the last checkpoint left frames that came in meanwhile
         for (;;) {
-            const auto work = [this] { return stop_ || checkpoint_ || !pending_.empty(); };
+            const auto work = [this] {
+                return stop_ || checkpoint_ || !pending_.empty() || foldAsked_.load(std::memory_order_acquire);
+            };
             if (unfinished) {
                 // Copies the rest once the store has been quiet for a while: the log restarts from its
                 // beginning only after a checkpoint during which nothing was committed.
@@ -224,7 +239,16 @@ private:
             } else {
                 wake_.wait(lock, work);
             }
-            if (pending_.empty() && !checkpoint_) return;  // stopped with nothing left
+            const bool fold = foldAsked_.exchange(false, std::memory_order_acq_rel);
+            if (pending_.empty() && !checkpoint_ && !fold) return;  // stopped with nothing left
+            if (fold && pending_.empty()) {
+                lock.unlock();
+                {
+                    const std::lock_guard commit(commitMutex_);
+                    Folded(connection);
+                }
+                lock.lock();
+            }
             if (!pending_.empty()) {
                 lock.unlock();
                 std::unique_lock commit(commitMutex_);  // order: commitMutex_, then mutex_
@@ -234,6 +258,8 @@ private:
                     pending_.erase(pending_.begin());
                     busy_ = true;
                     lock.unlock();
+                    // Journal records made before this value land first.
+                    Folded(connection);
                     bool damaged = false;
                     std::string error = Write(connection, item.key, item.value, damaged);
                     lock.lock();
@@ -254,6 +280,21 @@ private:
 
     // Copies the log back into the database file (with its sync) outside the commit lock, so that the
     // store's commits neither wait for it nor run one themselves.
+    // Folds the journal on this thread's connection; commitMutex_ held. A failure is reported as the
+    // writes' are (its key empty), once for each new error.
+    void Folded(Connection& connection) {
+        if (!connection.db && !Connect(connection).empty()) {
+            Disconnect(connection);
+            return;
+        }
+        bool damaged = false;
+        std::string error = fold_(connection.db.get(), damaged);
+        if (error.empty() || error == lastFoldError_) return;
+        lastFoldError_ = error;
+        const std::lock_guard lock(mutex_);
+        failures_.push_back({std::string(), std::move(error), damaged});
+    }
+
     // True when the whole log was copied back.
     bool Checkpoint(Connection& connection) const {
         if (!connection.db && !Connect(connection).empty()) {
@@ -322,6 +363,9 @@ private:
     const std::filesystem::path file_;  // the file as errors name it
 
     std::mutex& commitMutex_;
+    const Fold fold_;
+    std::string lastFoldError_;  // this thread's only
+    std::atomic<bool> foldAsked_{false};
     std::mutex mutex_;
     std::condition_variable wake_;  // work queued, a checkpoint or stop asked
     std::condition_variable idle_;  // queue empty and nothing in flight
@@ -363,6 +407,7 @@ std::string OpenError(const std::filesystem::path& file, std::string_view reason
 
 // Everything still readable in a damaged file, found without writing to it.
 struct Salvage {
+    std::uint64_t journalMark = 0;  // the last journal record the file held
     std::vector<std::pair<std::string, StoredValue>> rows;
     std::vector<std::string> lostKeys;
     bool unnamedLoss = false;
@@ -424,6 +469,13 @@ Salvage SalvageRows(const std::filesystem::path& file) {
         },
         &columns, nullptr);
     if (columns != 3) return salvage;
+    sqlite3_exec(
+        raw, "SELECT seq FROM prefs_journal",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::uint64_t*>(out) = values[0] != nullptr ? std::strtoull(values[0], nullptr, 10) : 0;
+            return 0;
+        },
+        &salvage.journalMark, nullptr);
 
     RowSink rows;
     const bool whole = ScanRows(raw, false, rows);
@@ -482,6 +534,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenOrRecover(const std::files
     store->Close();
     std::error_code ec;
     Salvage salvage = SalvageRows(std::filesystem::absolute(file, ec));
+    store->carriedSeq_ = salvage.journalMark;
     std::vector<Row> rows;
     rows.reserve(salvage.rows.size());
     for (auto& [key, value] : salvage.rows) rows.push_back({std::move(key), std::move(value)});
@@ -505,7 +558,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenReadOnly(const std::filesy
     return store;
 }
 
-std::string PreferenceStore::Initialize(bool readOnly) {
+std::string PreferenceStore::Initialize(bool readOnly, bool replay) {
     readOnly_ = readOnly;
     damaged_ = false;
     if (file_.empty()) return "no file name given";
@@ -562,7 +615,31 @@ std::string PreferenceStore::Initialize(bool readOnly) {
                 return 0;
             },
             &hasTable, nullptr);
-        return hasTable ? LoadCache() : std::string();
+        if (!hasTable) return {};
+        if (std::string reason = LoadCache(); !reason.empty()) return reason;
+        // What a killed run left in the journal, without folding it.
+        std::uint64_t mark = 0;
+        sqlite3_exec(
+            db_.get(), "SELECT seq FROM prefs_journal",
+            [](void* out, int, char** values, char**) {
+                *static_cast<std::uint64_t*>(out) = values[0] != nullptr ? std::strtoull(values[0], nullptr, 10) : 0;
+                return 0;
+            },
+            &mark, nullptr);
+        const std::filesystem::path journalFile = file_.string() + ".pending";
+        if (!std::filesystem::exists(journalFile, ec)) return {};
+        PrefsJournal journal;
+        if (journal.Open(journalFile, true).empty()) {
+            journal.Replay([&](const PrefsJournal::Record& record) {
+                if (record.seq <= mark) return;
+                if (const auto* i = std::get_if<0>(&record.value)) {
+                    cache_.insert_or_assign(std::string(record.key), Value(std::in_place_index<0>, *i));
+                } else {
+                    cache_.insert_or_assign(std::string(record.key), Value(std::in_place_index<1>, std::get<1>(record.value)));
+                }
+            });
+        }
+        return {};
     }
 
     const int rc = sqlite3_open_v2(absolute.string().c_str(), &raw,
@@ -604,7 +681,166 @@ std::string PreferenceStore::Initialize(bool readOnly) {
         !Prepare("UPDATE prefs SET key = ?2 WHERE key = ?1", rename_, SQLITE_PREPARE_PERSISTENT)) {
         return Message(db_.get());
     }
-    return LoadCache();
+    if (std::string reason = LoadCache(); !reason.empty()) return reason;
+    return replay ? OpenJournal() : std::string();
+}
+
+std::string PreferenceStore::OpenJournal() {
+    // The journal's mark: the last record the database holds.
+    const char* mark =
+        "CREATE TABLE IF NOT EXISTS prefs_journal(seq INTEGER NOT NULL);"
+        "INSERT INTO prefs_journal SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM prefs_journal);";
+    if (sqlite3_exec(db_.get(), mark, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        damaged_ = IsDamage(sqlite3_extended_errcode(db_.get()));
+        return Message(db_.get());
+    }
+    std::uint64_t folded = 0;
+    sqlite3_exec(
+        db_.get(), "SELECT seq FROM prefs_journal",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::uint64_t*>(out) = values[0] != nullptr ? std::strtoull(values[0], nullptr, 10) : 0;
+            return 0;
+        },
+        &folded, nullptr);
+
+    if (journal_) {
+        // Rebuilt from the cache, which holds every record: nothing of the journal is pending.
+        journal_->Reset();
+        folded_.store(std::uint64_t{journal_->Pending().generation} << 32, std::memory_order_release);
+        nextSeq_ = std::max(nextSeq_, folded + 1);
+        return {};
+    }
+    auto journal = std::make_unique<PrefsJournal>();
+    if (std::string reason = journal->Open(file_.string() + ".pending", false); !reason.empty()) {
+        Logger::Instance().Write(LogType::Warning, "preference journal " + file_.string() +
+                                                       ".pending not opened (" + reason +
+                                                       "); every set is committed on its own");
+        return {};
+    }
+    std::vector<Row> replayed;
+    const std::uint64_t last = journal->Replay([&](const PrefsJournal::Record& record) {
+        if (record.seq <= folded) return;
+        if (const auto* i = std::get_if<0>(&record.value)) {
+            replayed.push_back({std::string(record.key), Value(std::in_place_index<0>, *i)});
+        } else {
+            replayed.push_back({std::string(record.key), Value(std::in_place_index<1>, std::get<1>(record.value))});
+        }
+    });
+    if (!replayed.empty()) {
+        // Folded in one transaction, with the mark, before anything new is written.
+        bool ok = Exec("BEGIN IMMEDIATE");
+        for (const Row& row : replayed) ok = ok && WriteRow(row.key, row.value);
+        if (ok) {
+            Statement update;
+            ok = Prepare("UPDATE prefs_journal SET seq = ?1", update) &&
+                 Run(update.get(), sqlite3_bind_int64(update.get(), 1, static_cast<sqlite3_int64>(last)));
+        }
+        ok = ok && Exec("COMMIT");
+        if (!ok) {
+            damaged_ = lastDamaged_;
+            const std::string reason = lastError_;
+            Exec("ROLLBACK");
+            return "cannot fold the journal: " + reason;
+        }
+        for (Row& row : replayed) cache_.insert_or_assign(std::move(row.key), std::move(row.value));
+    }
+    journal_ = std::move(journal);
+    nextSeq_ = std::max(folded, last) + 1;
+    folded_.store(0, std::memory_order_release);
+    return {};
+}
+
+std::string PreferenceStore::FoldJournal(sqlite3* db, bool& damaged) {
+    if (!journal_) return {};
+    const PrefsJournal::Position pending = journal_->Pending();
+    const std::uint64_t folded = folded_.load(std::memory_order_acquire);
+    // A new generation starts at 0: the journal is reset only once everything before was folded.
+    const std::size_t from = (folded >> 32) == pending.generation ? static_cast<std::size_t>(folded & 0xffffffffu) : 0;
+    if (pending.offset <= from) {
+        if ((folded >> 32) != pending.generation) {
+            folded_.store(pending.generation << 32 | from, std::memory_order_release);
+        }
+        return {};
+    }
+    auto error = [&] {
+        damaged = IsDamage(sqlite3_extended_errcode(db));
+        std::string reason = Message(db);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return WriteError(file_, reason);
+    };
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return error();
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, kUpsertSql, -1, &raw, nullptr) != SQLITE_OK) return error();
+    Statement upsert(raw);
+    bool ok = true;
+    std::uint64_t last = 0;
+    const std::size_t reached = journal_->Read(from, pending.offset, [&](const PrefsJournal::Record& record) {
+        if (!ok) return;
+        sqlite3_stmt* statement = upsert.get();
+        int rc = BindText(statement, 1, record.key);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, static_cast<int>(record.value.index()));
+        if (rc == SQLITE_OK) {
+            if (const auto* i = std::get_if<0>(&record.value)) {
+                rc = sqlite3_bind_int64(statement, 3, *i);
+            } else {
+                rc = sqlite3_bind_double(statement, 3, std::get<1>(record.value));
+            }
+        }
+        ok = rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE;
+        sqlite3_reset(statement);
+        last = record.seq;
+    });
+    upsert.reset();
+    if (!ok) return error();
+    raw = nullptr;
+    if (sqlite3_prepare_v2(db, "UPDATE prefs_journal SET seq = ?1", -1, &raw, nullptr) != SQLITE_OK) return error();
+    Statement update(raw);
+    sqlite3_bind_int64(raw, 1, static_cast<sqlite3_int64>(last));
+    if (sqlite3_step(raw) != SQLITE_DONE) return error();
+    update.reset();
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return error();
+    folded_.store(pending.generation << 32 | reached, std::memory_order_release);
+    return {};
+}
+
+bool PreferenceStore::DrainJournal() {
+    if (!journal_ || !db_) return true;
+    bool damaged = false;
+    if (std::string error = FoldJournal(db_.get(), damaged); !error.empty()) {
+        lastError_ = std::move(error);
+        lastDamaged_ = damaged;
+        return false;
+    }
+    return true;
+}
+
+bool PreferenceStore::JournalPut(std::string_view key, const Value& value) {
+    if (!journal_ || readOnly_ || !db_ || InGroup() || value.index() == 2) return false;
+    DeferredWriter* writer = Writer();
+    if (writer == nullptr) return false;
+    const PrefsJournal::Value record = value.index() == 0 ? PrefsJournal::Value(std::in_place_index<0>, std::get<0>(value))
+                                                          : PrefsJournal::Value(std::in_place_index<1>, std::get<1>(value));
+    // Everything folded: the next record starts the journal again.
+    const std::size_t tail = journal_->Tail();
+    if (tail != 0 && folded_.load(std::memory_order_acquire) == (journal_->Pending().generation << 32 | tail)) {
+        journal_->Reset();
+    }
+    if (!journal_->Append(nextSeq_, key, record)) {
+        if (journal_->Tail() == 0) return false;  // a key the journal cannot hold
+        // Full: folded here, once, and started again.
+        const std::lock_guard commits(commitMutex_);
+        if (!DrainJournal()) return false;
+        journal_->Reset();
+        folded_.store(journal_->Pending().generation << 32, std::memory_order_release);
+        if (!journal_->Append(nextSeq_, key, record)) return false;
+    }
+    ++nextSeq_;
+    Supersede(key);
+    Cache(key, value);
+    writer->RequestFold();
+    lastError_.clear();
+    lastDamaged_ = false;
+    return true;
 }
 
 std::string PreferenceStore::CheckSchema() {
@@ -723,8 +959,13 @@ std::string PreferenceStore::Rebuild(const std::string& reason, std::vector<Row>
         }
     }
 
-    if (std::string failed = Initialize(); !failed.empty()) return "cannot start a new file: " + failed;
+    if (std::string failed = Initialize(false, false); !failed.empty()) return "cannot start a new file: " + failed;
     std::size_t recovered = 0;
+    {
+        const std::string mark = "CREATE TABLE IF NOT EXISTS prefs_journal(seq INTEGER NOT NULL);"
+                                 "INSERT INTO prefs_journal VALUES(" + std::to_string(carriedSeq_) + ");";
+        if (!Exec(mark.c_str())) return "cannot start a new file: " + lastError_;
+    }
     if (!rows.empty()) {
         if (!Exec("BEGIN IMMEDIATE")) return "cannot fill the new file: " + lastError_;
         for (const Row& row : rows) {
@@ -740,6 +981,10 @@ std::string PreferenceStore::Rebuild(const std::string& reason, std::vector<Row>
         for (Row& row : rows) cache_.insert_or_assign(std::move(row.key), std::move(row.value));
         recovered = rows.size();
     }
+    // What the journal holds beyond the mark comes on top of what was read back.
+    if (std::string failed = OpenJournal(); !failed.empty()) return failed;
+    recovered = std::max(recovered, cache_.size());
+    std::erase_if(lostKeys, [&](const std::string& key) { return cache_.find(key) != cache_.end(); });
     std::sort(lostKeys.begin(), lostKeys.end());
 
     Logger& log = Logger::Instance();
@@ -764,6 +1009,7 @@ bool PreferenceStore::RecoverFromCache() {
         writer_.reset();
     }
     unsaved_.clear();
+    carriedSeq_ = nextSeq_ - 1;  // the cache holds every journal record
     std::vector<Row> rows;
     rows.reserve(cache_.size());
     for (const auto& [key, value] : cache_) rows.push_back({key, value});
@@ -781,7 +1027,9 @@ PreferenceStore::DeferredWriter* PreferenceStore::Writer() {
     if (writer_) return writer_.get();
     const char* database = sqlite3_db_filename(db_.get(), "main");
     try {
-        writer_ = std::make_unique<DeferredWriter>(database != nullptr ? database : "", file_, commitMutex_);
+        writer_ = std::make_unique<DeferredWriter>(
+            database != nullptr ? database : "", file_, commitMutex_,
+            [this](sqlite3* db, bool& damaged) { return FoldJournal(db, damaged); });
     } catch (const std::system_error& e) {
         Logger::Instance().Write(LogType::Warning, std::string("preference writer thread not started: ") + e.what());
     }
@@ -815,13 +1063,14 @@ bool PreferenceStore::Apply(Change&& change) {
     }
     bool ok = false;
     {
+        // Journal records made before this change land first.
         const std::lock_guard commits(commitMutex_);
-        ok = change();
+        ok = DrainJournal() && change();
     }
     if (!ok) {
         if (!lastDamaged_ || !RecoverFromCache()) return false;
         const std::lock_guard commits(commitMutex_);
-        ok = change();
+        ok = DrainJournal() && change();
     }
     if (ok) CheckpointIfDue();
     return ok;
@@ -842,6 +1091,7 @@ bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
 }
 
 bool PreferenceStore::Put(std::string_view key, Value value) {
+    if (JournalPut(key, value)) return true;
     return Apply([&] {
         if (!WriteRow(key, value)) return false;
         Supersede(key);
@@ -942,11 +1192,11 @@ bool PreferenceStore::BeginGroup() {
         return true;
     }
     groupCommits_ = std::unique_lock(commitMutex_);
-    if (!Exec("BEGIN IMMEDIATE")) {
+    if (!DrainJournal() || !Exec("BEGIN IMMEDIATE")) {
         groupCommits_.unlock();
         if (!lastDamaged_ || !RecoverFromCache()) return false;
         groupCommits_.lock();
-        if (!Exec("BEGIN IMMEDIATE")) {
+        if (!DrainJournal() || !Exec("BEGIN IMMEDIATE")) {
             groupCommits_.unlock();
             return false;
         }
@@ -1046,6 +1296,15 @@ bool PreferenceStore::Flush() {
     if (!writer_) return unsaved_.empty();
     writer_->WaitIdle();
     ReportDeferredFailures();
+    bool drained = false;
+    {
+        const std::lock_guard commits(commitMutex_);
+        drained = DrainJournal();
+    }
+    if (!drained) {
+        Logger::Instance().Write(LogType::Error, "preference journal not folded: " + lastError_);
+        if (!lastDamaged_ || !RecoverFromCache()) return false;
+    }
     if (unsaved_.empty()) return true;
     bool stored = true;
     std::vector<std::string> keys(unsaved_.begin(), unsaved_.end());
@@ -1071,6 +1330,15 @@ void PreferenceStore::ReportDeferredFailures() {
     bool damaged = false;
     std::string reason;
     for (DeferredWriter::Failure& failure : writer_->TakeFailures()) {
+        if (failure.key.empty()) {
+            // The journal keeps what did not fold; tried again by the next fold.
+            Logger::Instance().Write(LogType::Error, "preference journal not folded: " + failure.error);
+            if (failure.damaged && !damaged) {
+                damaged = true;
+                reason = failure.error;
+            }
+            continue;
+        }
         LogNotSaved(failure.key, failure.error);
         if (failure.damaged && !damaged) {
             damaged = true;

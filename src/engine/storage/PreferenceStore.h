@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,13 +20,22 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+class PrefsJournal;
+
 enum class PrefType { Int, Float, String };
 
 // Key-value preferences kept in one SQLite file (WAL journal, table `prefs`).
 //
 // Every setter and delete is committed before it returns, so a change survives the process being
 // killed right afterwards; BeginGroup/CommitGroup make several changes one commit instead. The log is
-// copied back into the database by the writer thread, never inside a caller's commit. Values are cached in memory at open: getters never touch the database,
+// copied back into the database by the writer thread, never inside a caller's commit.
+//
+// Int and float sets outside a group take the fast path: they are appended to a memory-mapped journal
+// next to the file ("<file>.pending", see PrefsJournal), which a killed process leaves to the kernel, and
+// the writer thread folds them into the database in order; every other change first folds what is
+// still pending, and so does Flush. A new Open replays what the database does not yet hold. A folded
+// value that the database refuses stays in the journal and is tried again (logged), so such a set
+// still returns true; the database remains the store of record. Values are cached in memory at open: getters never touch the database,
 // and the cache changes only after a write has committed. A getter returns its default when the
 // key is missing or holds another type (GetInt also for a stored integer outside int). A row whose
 // value is not of the type the row names (a tool's edit) is read as the kind of value it holds; NULL
@@ -166,7 +176,16 @@ private:
 
     // Opens the database, checks or creates the schema and loads the cache; returns the reason on
     // failure, with damaged_ set when the reason is the file's content.
-    std::string Initialize(bool readOnly = false);
+    std::string Initialize(bool readOnly = false, bool replay = true);
+    // Opens the journal and folds into the database what it holds beyond the database's mark.
+    std::string OpenJournal();
+    // Int or float set through the journal; false when the journal cannot take it (then made directly).
+    bool JournalPut(std::string_view key, const Value& value);
+    // Folds the journal's pending records into `db` in one transaction; commitMutex_ held. Returns the
+    // error, empty on success, and whether the file is damaged.
+    std::string FoldJournal(sqlite3* db, bool& damaged);
+    // Folds on the main connection; commitMutex_ held. False (LastError set) when it fails.
+    bool DrainJournal();
     std::string CheckSchema();
     std::string CheckPages();
     bool Prepare(const char* sql, Statement& statement, unsigned flags = 0);
@@ -224,6 +243,10 @@ private:
     std::unique_lock<std::mutex> groupCommits_;  // held while a group runs
     std::vector<Undo> undo_;                     // the running group's first change of each key
     std::optional<Recovery> recovery_;
+    std::unique_ptr<PrefsJournal> journal_;  // null when it cannot be had: every set is then direct
+    std::uint64_t nextSeq_ = 1;              // of the next journal record
+    std::uint64_t carriedSeq_ = 0;           // journal mark read back from a damaged file
+    std::atomic<std::uint64_t> folded_{0};   // journal generation << 32 | offset folded so far
     bool recoveryNotice_ = false;
     std::unique_ptr<DeferredWriter> writer_;  // null until the first deferred write or checkpoint
 };
