@@ -58,9 +58,11 @@ std::string PrefsJournal::Open(const std::filesystem::path& file, bool readOnly)
     }
     struct stat info {};
     if (fstat(fd_, &info) != 0) return std::strerror(errno);
-    if (static_cast<std::size_t>(info.st_size) < kCapacity) {
-        if (readOnly) return "journal is short";
-        if (ftruncate(fd_, static_cast<off_t>(kCapacity)) != 0) return std::strerror(errno);
+    if (readOnly && static_cast<std::size_t>(info.st_size) < kCapacity) return "journal is short";
+    // Every block taken now: a store into the mapping then never needs space the disk may not have
+    // (which would end the process with SIGBUS).
+    if (!readOnly) {
+        if (const int rc = posix_fallocate(fd_, 0, static_cast<off_t>(kCapacity)); rc != 0) return std::strerror(rc);
     }
     void* map = mmap(nullptr, kCapacity, readOnly ? PROT_READ : PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
     if (map == MAP_FAILED) return std::strerror(errno);
