@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWrites = 1000;       // timed one by one, as the measurement did
+constexpr int kWrites = 1000;       // timed one by one
 constexpr int kKeys = 100;          // keys written in turn
 constexpr int kKillAfter = 3000;    // acknowledged writes before the kill
 constexpr int kKillRounds = 5;
