@@ -164,12 +164,23 @@ int main(int argc, char** argv) {
     std::filesystem::path dataDir = engine::DataPaths::DataDirectory(
         o.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(o.dataDir), kApp);
     std::string error;
-    auto store = engine::PreferenceStore::Open(dataDir / "prefs.db", error);
-    if (!store) return Fail(1, error);
     if (o.dumpPrefs) {
+        // Reading only: a dump works on a read-only store and never changes one; no store is an empty one.
+        std::error_code missing;
+        if (!std::filesystem::exists(dataDir / "prefs.db", missing) && !missing) {
+            std::cout << "{}\n";
+            return 0;
+        }
+        auto store = engine::PreferenceStore::OpenReadOnly(dataDir / "prefs.db", error);
+        if (!store) return Fail(1, error);
         std::cout << DumpPrefs(*store) << "\n";
         return 0;
     }
+    engine::Logger& logger = engine::Logger::Instance();
+    if (!o.log.empty() && !logger.OpenFile(o.log, error)) return Fail(1, error);
+    // A damaged store is kept aside and rebuilt from what can still be read (logged); the game tells the player.
+    auto store = engine::PreferenceStore::OpenOrRecover(dataDir / "prefs.db", error);
+    if (!store) return Fail(1, error);
 
     std::filesystem::path assets = o.assets.empty() ? DefaultAssets(argv[0]) : std::filesystem::path(o.assets);
     std::error_code ec;
@@ -197,9 +208,6 @@ int main(int argc, char** argv) {
             rv::DeploySettings::SetCurrent(std::move(*deploy));
         }
     }
-
-    engine::Logger& logger = engine::Logger::Instance();
-    if (!o.log.empty() && !logger.OpenFile(o.log, error)) return Fail(1, error);
 
     engine::EngineConfig config;
     config.assetsRoot = assets;

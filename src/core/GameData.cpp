@@ -6,6 +6,7 @@
 
 #include "core/DeviceSplit.h"
 #include "core/LocalizationHook.h"
+#include "core/StoredScalar.h"
 #include "engine/core/Debug.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/trace/Trace.h"
@@ -60,10 +61,10 @@ int Clamped(std::int64_t v) {
     return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
 }
 void AddOne(const char* k) {
-    PlayerPrefs::SetInt(k, Clamped(std::int64_t{PlayerPrefs::GetInt(k, 0)} + 1));
+    PlayerPrefs::SetInt(k, Clamped(std::int64_t{StoredScalar::Int(k, 0)} + 1));
 }
 bool Flag(const char* k, int defaultValue) {
-    return PlayerPrefs::GetInt(k, defaultValue) == 1;
+    return StoredScalar::Int(k, defaultValue) == 1;
 }
 void SetFlag(const char* k, bool on) {
     PlayerPrefs::SetInt(k, on ? 1 : 0);
@@ -71,14 +72,14 @@ void SetFlag(const char* k, bool on) {
 
 // Stores 1 under `name` and sends the event of that name, once.
 void Milestone(const char* name) {
-    if (PlayerPrefs::GetInt(name, 0) != 0) return;
+    if (StoredScalar::Int(name, 0) != 0) return;
     PlayerPrefs::SetInt(name, 1);
     GameData::OnMilestone().Raise(std::string(name));
 }
 
 void SetCurrency(const char* k, GameData::CurrencyEvent& event, int num,
                  std::optional<engine::Vector3> startPos, bool isAdd) {
-    const int value = isAdd ? Clamped(std::int64_t{PlayerPrefs::GetInt(k, 0)} + num) : num;
+    const int value = isAdd ? Clamped(std::int64_t{StoredScalar::Int(k, 0)} + num) : num;
     PlayerPrefs::SetInt(k, value);
     event.Raise(value, startPos);
 }
@@ -86,7 +87,7 @@ void SetCurrency(const char* k, GameData::CurrencyEvent& event, int num,
 void CountAdvert(const char* counter, int first, const char* firstMilestone, int second,
                  const char* secondMilestone) {
     AddOne(counter);
-    const int n = PlayerPrefs::GetInt(counter, 0);
+    const int n = StoredScalar::Int(counter, 0);
     if (n >= first) Milestone(firstMilestone);
     if (n >= second) Milestone(secondMilestone);
 }
@@ -131,18 +132,18 @@ void GameData::SetCoin(int num, std::optional<engine::Vector3> startPos, bool is
     engine::Trace::Event("coins", {{"total", GetCoin()}});
 }
 int GameData::GetCoin() {
-    return PlayerPrefs::GetInt(key::Coin, 0);
+    return StoredScalar::Int(key::Coin, 0);
 }
 
 void GameData::SetDiamond(int num, std::optional<engine::Vector3> startPos, bool isAdd) {
     SetCurrency(key::Diamond, OnDiamondUpdate(), num, startPos, isAdd);
 }
 int GameData::GetDiamond() {
-    return PlayerPrefs::GetInt(key::Diamond, 0);
+    return StoredScalar::Int(key::Diamond, 0);
 }
 
 int GameData::GetLevelIndex() {
-    return PlayerPrefs::GetInt(key::LevelIndex, 0);
+    return StoredScalar::Int(key::LevelIndex, 0);
 }
 
 void GameData::SetLevelIndex(int index) {
@@ -152,14 +153,14 @@ void GameData::SetLevelIndex(int index) {
 }
 
 int GameData::GetLevelLastPlay() {
-    return PlayerPrefs::GetInt(key::LevelLastPlay, 0);
+    return StoredScalar::Int(key::LevelLastPlay, 0);
 }
 void GameData::SetLevelLastPlay(int index) {
     PlayerPrefs::SetInt(key::LevelLastPlay, index);
 }
 
 int GameData::GetLevelClearTimes() {
-    return PlayerPrefs::GetInt(key::LevelClearTimes, 0);
+    return StoredScalar::Int(key::LevelClearTimes, 0);
 }
 void GameData::SetLevelClearTimes(bool clear) {
     if (clear) {
@@ -170,7 +171,7 @@ void GameData::SetLevelClearTimes(bool clear) {
 }
 
 std::string GameData::GetLevelData() {
-    return PlayerPrefs::GetString(key::LevelData, "");
+    return StoredScalar::Text(key::LevelData, "");
 }
 void GameData::SetLevelData(std::string_view json) {
     PlayerPrefs::SetString(key::LevelData, json);
@@ -180,7 +181,7 @@ void GameData::AddTotalPlayTimes() {
     AddOne(key::TotalPlayTimes);
 }
 int GameData::GetTotalPlayTimes() {
-    return PlayerPrefs::GetInt(key::TotalPlayTimes, 0);
+    return StoredScalar::Int(key::TotalPlayTimes, 0);
 }
 
 void GameData::SetLogin() {
@@ -197,14 +198,14 @@ void GameData::SetLogin() {
 }
 
 GameClock::Date GameData::GetLoginDate() {
-    const std::string text = PlayerPrefs::GetString(key::LoginDate, kEpochDate);
+    const std::string text = StoredScalar::Text(key::LoginDate, kEpochDate);
     if (auto d = GameClock::ParseDateText(text)) return *d;
     engine::Debug::LogWarning("stored LoginDate '" + text + "' is not a date; read as " + kEpochDate);
     return {};
 }
 
 int GameData::GetLoginDays() {
-    return PlayerPrefs::GetInt(key::LoginDays, 0);
+    return StoredScalar::Int(key::LoginDays, 0);
 }
 void GameData::SetLoginAwardGet(bool got) {
     SetFlag(key::LoginAwardGet, got);
@@ -216,7 +217,7 @@ void GameData::SetLoginAwardIndex() {
     AddOne(key::LoginAwardIndex);
 }
 int GameData::GetLoginAwardIndex() {
-    return PlayerPrefs::GetInt(key::LoginAwardIndex, 0);
+    return StoredScalar::Int(key::LoginAwardIndex, 0);
 }
 
 bool GameData::GetVibrate() {
@@ -227,7 +228,7 @@ void GameData::SetVibrate(bool open) {
 }
 
 std::string GameData::GetPlayerName() {
-    return PlayerPrefs::GetString(key::PlayerName,
+    return StoredScalar::Text(key::PlayerName,
                                   LocalizationHook::IsChineseLanguage() ? kChinesePlayerName : kPlayerName);
 }
 void GameData::SetPlayerName(std::string_view name) {
@@ -235,7 +236,7 @@ void GameData::SetPlayerName(std::string_view name) {
 }
 
 int GameData::GetDataVersion() {
-    return PlayerPrefs::GetInt(key::DataVersion, 0);
+    return StoredScalar::Int(key::DataVersion, 0);
 }
 void GameData::SetDataVersion(std::optional<int> version) {
     if (version) {
@@ -249,13 +250,13 @@ void GameData::SetOwnKey(int num) {
     PlayerPrefs::SetInt(key::OwnKey, std::min(num, kMaxOwnKey));
 }
 int GameData::GetOwnKey() {
-    return PlayerPrefs::GetInt(key::OwnKey, 0);
+    return StoredScalar::Int(key::OwnKey, 0);
 }
 void GameData::SetTurntablePlayed(int played) {
     PlayerPrefs::SetInt(key::TurntablePlayed, played);
 }
 int GameData::GetTurntablePlayed() {
-    return PlayerPrefs::GetInt(key::TurntablePlayed, 0);
+    return StoredScalar::Int(key::TurntablePlayed, 0);
 }
 
 void GameData::AddKRVBackgroundPlay(bool reset) {
@@ -266,14 +267,14 @@ void GameData::AddKRVBackgroundPlay(bool reset) {
     }
 }
 int GameData::GetKRVBackgroundPlay() {
-    return PlayerPrefs::GetInt(key::BackgroundPlay, 0);
+    return StoredScalar::Int(key::BackgroundPlay, 0);
 }
 
 void GameData::SetGDPR_EUUser(int euUser) {
     PlayerPrefs::SetInt(key::EUUser, euUser);
 }
 int GameData::GetGDPR_EUUser() {
-    return PlayerPrefs::GetInt(key::EUUser, 0);
+    return StoredScalar::Int(key::EUUser, 0);
 }
 void GameData::SetGDPR_Verify(bool verified) {
     SetFlag(key::GdprVerify, verified);
@@ -301,7 +302,7 @@ void GameData::InitABType(std::optional<GameModeType> forceSetType) {
     } else if (!GetUserABTest()) {
         mode = GameModeType::Mode_Default;
     } else if (GetABInitVersion() != kABVersion ||
-               (PlayerPrefs::GetInt(key::TrackingInstalled, 0) == 1 && !HadSetABVersionBefore())) {
+               (StoredScalar::Int(key::TrackingInstalled, 0) == 1 && !HadSetABVersionBefore())) {
         mode = GameModeType::Mode_OldUser;
     } else {
         mode = SplitByDevice();
@@ -324,10 +325,10 @@ void GameData::SetABInitVersion() {
     PlayerPrefs::SetString(key::ABInitVersion, kABVersion);
 }
 std::string GameData::GetABInitVersion() {
-    return PlayerPrefs::GetString(key::ABInitVersion, kABVersion);
+    return StoredScalar::Text(key::ABInitVersion, kABVersion);
 }
 bool GameData::HadSetABVersionBefore() {
-    return PlayerPrefs::HasKey(key::ABInitVersion) && !PlayerPrefs::GetString(key::ABInitVersion, "").empty();
+    return PlayerPrefs::HasKey(key::ABInitVersion) && !StoredScalar::Text(key::ABInitVersion, "").empty();
 }
 GameModeType GameData::ABGameType() {
     return g_abGameType;
@@ -350,7 +351,7 @@ void GameData::Track_Level_Achieved() {
 }
 
 void GameData::TrackRetentionDay() {
-    const std::string text = PlayerPrefs::GetString(key::FirstLoginDate, kEpochDate);
+    const std::string text = StoredScalar::Text(key::FirstLoginDate, kEpochDate);
     const std::optional<GameClock::Date> first = GameClock::ParseDateText(text);
     if (!first) {
         engine::Debug::LogWarning("stored FirstLoginDate '" + text + "' is not a date");

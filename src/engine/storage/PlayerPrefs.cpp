@@ -53,6 +53,21 @@ bool PlayerPrefs::HasKey(std::string_view key) {
     auto* s = Store();
     return s && s->HasKey(key);
 }
+std::optional<PreferenceStore::Entry> PlayerPrefs::Find(std::string_view key) {
+    auto* s = Store();
+    return s ? s->Find(key) : std::nullopt;
+}
+bool PlayerPrefs::RenameKey(std::string_view from, std::string_view to) {
+    auto* s = StoreForWrite(from);
+    if (!s) return false;
+    const bool ok = s->RenameKey(from, to);
+    Check(*s, ok, from);
+    return ok;
+}
+bool PlayerPrefs::TakeRecoveryNotice() {
+    auto* s = Store();
+    return s && s->TakeRecoveryNotice();
+}
 void PlayerPrefs::DeleteKey(std::string_view key) {
     if (auto* s = StoreForWrite(key)) Check(*s, s->DeleteKey(key), key);
 }

@@ -163,23 +163,39 @@ INSTANTIATE_TEST_SUITE_P(
         BadStart{"LevelNotANumber", {"--level", "third"}, "--level"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(CommandLine, PreferenceStoreThatIsNotADatabaseIsReportedAndLeftAsItIs) {
+TEST(CommandLine, PreferenceStoreThatIsNotADatabaseIsKeptAsideAndTheGameStartsFresh) {
     TempDir dir;
     const std::string junk(4096, 'x');
-    const fs::path file = dir.Write("data/prefs.db", "not a database, only text\n" + junk);
-    for (const std::vector<std::string>& extra :
-         {std::vector<std::string>{"--dump-prefs"},
-          std::vector<std::string>{"--headless", "--scene", "CliStart", "--frames", "3", "--assets",
-                                   kFixtures}}) {
-        std::vector<std::string> args{"--data-dir", (dir.path() / "data").string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        RunResult r = RunGame(args, dir);
-        EXPECT_NE(r.exitCode, 0);
-        EXPECT_EQ(Lines(r.err), 1) << r.err;
-        EXPECT_NE(r.err.find(file.string()), std::string::npos) << r.err;
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(ReadText(file), "not a database, only text\n" + junk);
+    const std::string text = "not a database, only text\n" + junk;
+    const fs::path file = dir.Write("data/prefs.db", text);
+    const std::vector<std::string> data{"--data-dir", (dir.path() / "data").string()};
+
+    // A dump only reads: it reports the file and leaves it as it is.
+    std::vector<std::string> dump = data;
+    dump.push_back("--dump-prefs");
+    RunResult r = RunGame(dump, dir);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find(file.string()), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(ReadText(file), text);
+
+    // The game keeps the file aside under a dated name, says so in the log and plays on a new store.
+    std::vector<std::string> play = data;
+    for (const char* a : {"--headless", "--scene", "CliStart", "--frames", "3", "--assets"}) play.push_back(a);
+    play.push_back(kFixtures);
+    r = RunGame(play, dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("is damaged"), std::string::npos) << r.err;
+    std::vector<fs::path> kept;
+    for (const auto& item : fs::directory_iterator(dir.path() / "data")) {
+        if (item.path().filename().string().rfind("prefs.db.damaged-", 0) == 0) kept.push_back(item.path());
     }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadText(kept[0]), text);
+    r = RunGame(dump, dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "{}\n");
 }
 
 TEST(CommandLine, HelpListsEveryOption) {

@@ -295,6 +295,25 @@ TEST_F(PreferenceStoreTest, FileIsWalDatabaseWithTypedValues) {
     EXPECT_EQ(rows, (std::vector<std::string>{"f 1 real", "i 0 integer", "s 2 text", "wal"}));
 }
 
+TEST_F(PreferenceStoreTest, RowEditedToAnotherKindIsReadAsWhatItHolds) {
+    {
+        auto store = Open();
+        ASSERT_NE(store, nullptr);
+    }
+    // A value the next set would otherwise overwrite unseen.
+    ExecSql(file_,
+            "INSERT INTO prefs VALUES('int holding text', 0, 'lots'), ('text holding int', 2, 42),"
+            "('int holding real', 0, 2.5), ('nothing', 0, NULL), ('bytes', 2, x'0102');");
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    ExpectOnly(*store, "int holding text", "lots"s);
+    EXPECT_EQ(store->GetInt("text holding int", kNoInt), 42);
+    EXPECT_EQ(store->Find("text holding int")->type, PrefType::Int);
+    ExpectOnly(*store, "int holding real", 2.5f);
+    EXPECT_FALSE(store->HasKey("nothing"));
+    EXPECT_FALSE(store->HasKey("bytes"));
+}
+
 TEST_F(PreferenceStoreTest, FailedWriteLeavesStoredAndCachedValuesUnchanged) {
     auto store = Open();
     ASSERT_NE(store, nullptr);
@@ -307,11 +326,10 @@ TEST_F(PreferenceStoreTest, FailedWriteLeavesStoredAndCachedValuesUnchanged) {
                        "CREATE TRIGGER no_update BEFORE UPDATE" + fail +  //
                        "CREATE TRIGGER no_delete BEFORE DELETE" + fail);
 
+    // Changes committed on the spot fail and change nothing.
     const std::pair<const char*, std::function<bool(PreferenceStore&)>> writes[] = {
-        {"SetInt", [](PreferenceStore& s) { return s.SetInt("kept", 2); }},
-        {"SetFloat", [](PreferenceStore& s) { return s.SetFloat("kept", 2.0f); }},
         {"SetString", [](PreferenceStore& s) { return s.SetString("kept", "2"); }},
-        {"SetInt on a new key", [](PreferenceStore& s) { return s.SetInt("new", 2); }},
+        {"SetString on a new key", [](PreferenceStore& s) { return s.SetString("new", "2"); }},
         {"DeleteKey", [](PreferenceStore& s) { return s.DeleteKey("kept"); }},
         {"DeleteAll", [](PreferenceStore& s) { return s.DeleteAll(); }},
     };
@@ -326,15 +344,26 @@ TEST_F(PreferenceStoreTest, FailedWriteLeavesStoredAndCachedValuesUnchanged) {
         EXPECT_EQ(store->Entries().size(), 2u);
     }
 
+    // Int and float sets are journaled: taken at once, kept through the failure, folded once the table
+    // takes them again; a change committed on the spot waits for them.
+    EXPECT_TRUE(store->SetInt("kept", 2));
+    EXPECT_TRUE(store->SetFloat("new", 2.0f));
+    ExpectOnly(*store, "kept", 2);
+    EXPECT_FALSE(store->Flush());
+    EXPECT_NE(store->LastError().find("disk is full"), std::string::npos) << store->LastError();
+    EXPECT_FALSE(store->SetString("other", "y"));
+    ExpectOnly(*store, "other", "x"s);
+
     ExecSql(file_, "DROP TRIGGER no_insert; DROP TRIGGER no_update; DROP TRIGGER no_delete;");
-    EXPECT_TRUE(store->SetInt("kept", 3)) << store->LastError();
+    EXPECT_TRUE(store->Flush()) << store->LastError();
+    EXPECT_TRUE(store->SetString("other", "z")) << store->LastError();
     EXPECT_EQ(store->LastError(), "");
 
     store = Open();
     ASSERT_NE(store, nullptr);
-    ExpectOnly(*store, "kept", 3);
-    ExpectOnly(*store, "other", "x"s);
-    EXPECT_FALSE(store->HasKey("new"));
+    ExpectOnly(*store, "kept", 2);
+    ExpectOnly(*store, "new", 2.0f);
+    ExpectOnly(*store, "other", "z"s);
 }
 
 TEST_F(PreferenceStoreTest, NaNIsRefusedAndKeepsThePreviousValue) {

@@ -1,6 +1,10 @@
 #include "core/GameData.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +16,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/util/JsonUtil.h"
 #include "game/core/GameTestFixture.h"
+#include "support/LogCapture.h"
 
 namespace rv {
 namespace {
@@ -445,6 +450,112 @@ TEST_F(GameDataTest, DumpPrefsShowsTheStoredKeysWithTheirTypes) {
     expect("FirstLoginDate", "string", "2024-6-7");
     expect("LoginDays", "int", 1);
     expect("LoginAwardGET", "int", 0);
+}
+
+// Writes rows the way a tool or an older build might have left them, then starts a new run on them.
+void StoreRows(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    const std::string message = sqlite3_errmsg(db);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+TEST_F(GameDataTest, ScalarOfTheWrongTypeOrRangeIsKeptAsideNotOverwritten) {
+    struct Case {
+        const char* what;
+        const char* key;
+        const char* row;  // type and value columns
+        std::function<std::string()> read;
+        std::string readAs;
+        PrefType keptType;
+    };
+    auto n = [](auto f) { return [f] { return std::to_string(f()); }; };
+    const Case cases[] = {
+        {"Coin as text", "Coin", "2, 'lots'", n(GameData::GetCoin), "0", PrefType::String},
+        {"Coin as 2^40", "Coin", "0, 1099511627776", n(GameData::GetCoin), "0", PrefType::Int},
+        {"Coin as a float", "Coin", "1, 2.5", n(GameData::GetCoin), "0", PrefType::Float},
+        {"Coin typed int, holding text", "Coin", "0, 'lots'", n(GameData::GetCoin), "0", PrefType::String},
+        {"LevelIndex below int", "LevelIndex", "0, -3000000000", n(GameData::GetLevelIndex), "0", PrefType::Int},
+        {"Vibrate as text", "Vibrate", "2, 'on'", n(GameData::GetVibrate), "1", PrefType::String},
+        {"PlayerName as a number", "PlayerName", "0, 7", GameData::GetPlayerName, "Player", PrefType::Int},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness->engine().SetPrefs(nullptr);
+        StoreRows(data.path() / "prefs.db", std::string("DELETE FROM prefs; INSERT INTO prefs VALUES('") + c.key +
+                                                "', " + c.row + ");");
+        OpenStore();
+        const auto before = Stored(c.key);
+        ASSERT_TRUE(before.has_value());
+
+        testing_support::LogCapture log;
+        EXPECT_EQ(c.read(), c.readAs);
+        const std::string backup = std::string(c.key) + "_Backup";
+        const auto kept = Stored(backup);
+        ASSERT_TRUE(kept.has_value()) << "the bad value is lost";
+        EXPECT_EQ(kept->type, c.keptType);
+        EXPECT_EQ(kept->i, before->i);
+        EXPECT_EQ(kept->f, before->f);
+        EXPECT_EQ(kept->s, before->s);
+        EXPECT_FALSE(Stored(c.key).has_value());
+        EXPECT_EQ(log.Count(engine::LogType::Error, "kept under " + backup), 1);
+        EXPECT_EQ(c.read(), c.readAs);
+        EXPECT_EQ(log.entries().size(), 1u) << "told once";
+
+        ReopenStore();
+        EXPECT_TRUE(Stored(backup).has_value());
+    }
+
+    // Spending after the bad value was kept aside writes the new balance and leaves the kept value alone;
+    // a second bad value goes to the next backup key.
+    GameData::SetCoin(20, std::nullopt, true);
+    EXPECT_EQ(GameData::GetCoin(), 20);
+    harness->engine().SetPrefs(nullptr);
+    StoreRows(data.path() / "prefs.db",
+              "DELETE FROM prefs; INSERT INTO prefs VALUES('Coin', 0, 1099511627776), ('Coin_Backup', 2, 'old');");
+    OpenStore();
+    GameData::SetCoin(20, std::nullopt, true);
+    EXPECT_EQ(GameData::GetCoin(), 20);
+    ASSERT_TRUE(Stored("Coin_Backup_2").has_value());
+    EXPECT_EQ(Stored("Coin_Backup_2")->i, 1099511627776);
+    EXPECT_EQ(Stored("Coin_Backup")->s, "old");
+}
+
+// A store the player cannot write (a read-only file in a read-only folder) can still be dumped, unchanged.
+TEST_F(GameDataTest, DumpPrefsReadsAReadOnlyStore) {
+    GameData::SetCoin(150, std::nullopt, false);
+    harness.reset();
+    const std::filesystem::path folder = data.path();
+    for (std::filesystem::path p = folder; p != p.parent_path() && p != std::filesystem::temp_directory_path();
+         p = p.parent_path()) {
+        chmod(p.c_str(), 0755);  // a user without rights reaches the folder
+    }
+    chmod((folder / "prefs.db").c_str(), 0444);
+    chmod(folder.c_str(), 0555);
+    std::vector<std::string> before;
+    for (const auto& item : std::filesystem::directory_iterator(folder)) before.push_back(item.path().string());
+
+    // Permission bits do not hold the super-user back: the dump then runs as nobody.
+    std::string command = std::string(RV_BINARY) + " --data-dir '" + folder.string() + "' --dump-prefs";
+    if (geteuid() == 0) command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + command;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[4096];
+    for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, got);
+    const int status = ::pclose(pipe);
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(status, 0) << out;
+
+    engine::Json dump;
+    std::string error;
+    ASSERT_TRUE(engine::JsonUtil::Parse(out, dump, error)) << error << "\n" << out;
+    EXPECT_EQ(dump["Coin"], (engine::Json{{"type", "int"}, {"value", 150}}));
+    std::vector<std::string> after;
+    for (const auto& item : std::filesystem::directory_iterator(folder)) after.push_back(item.path().string());
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace
