@@ -20,6 +20,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/trace/Trace.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -35,6 +36,7 @@
 #include "telemetry/SocialEventHelper.h"
 #include "ui/UIFloatingTips.h"
 #include "ui/UIGamePlay.h"
+#include "ui/UIMessageBox.h"
 #include "ui/UIPreloading.h"
 #include "villa/RoomSceneManager.h"
 
@@ -93,6 +95,7 @@ void UIManager::Awake() {
     if (!m_RootWindow)
         engine::Debug::LogWarning("UIManager: no m_RootWindow; windows open under the UI root");
     LoginEventTrack();
+    StartCoroutine(Co_StoreRecoveryNotice());
 }
 
 void UIManager::OnDestroy() {
@@ -368,6 +371,18 @@ engine::Routine UIManager::Co_LoginEventTrack() {
     if (!SocialEventHelper::IsFalcraVersion()) co_return;
     while (!AnalyticsSdkReady()) co_await engine::NextFrame{};
     GameData::TrackRetentionDay();
+}
+
+engine::Routine UIManager::Co_StoreRecoveryNotice() {
+    // The store kept a damaged file aside and went on with what it could read (at start or later in the
+    // run): said once, in a message box over the first screen the player can read.
+    while (true) {
+        co_await engine::WaitForSecondsRealtime{kRecoveryLookSeconds};
+        if (GetOpenWindow(EUIName::LaunchLoading) || GetOpenWindow(EUIName::Preloading)) continue;
+        if (!engine::PlayerPrefs::TakeRecoveryNotice()) continue;
+        if (auto* box = OpenWindow<UIMessageBox>(EUIName::MessageBox))
+            box->Open(LocalizationSetting::GetString(kRecoveryNoticeKey), std::string());
+    }
 }
 
 engine::Routine UIManager::GDPRWaitOpen(std::function<void()> onCloseGDPR) {

@@ -128,6 +128,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // The text of the notice that saved data was damaged and what could be read was kept.
+    static constexpr const char* kRecoveryNoticeKey = "2190";
+    static constexpr double kRecoveryLookSeconds = 0.5;
+
 private:
     // Instantiates the window, names it, puts it last under the window root and appends it to the list.
     UIWindowBase* CreateWindow(EUIName name, const engine::TypeInfo& type);
@@ -135,6 +139,7 @@ private:
     static void ReportWrongType(EUIName name, const engine::TypeInfo& type);
     void OnSceneLoaded(const std::string& sceneName);
     engine::Routine Co_LoginEventTrack();
+    engine::Routine Co_StoreRecoveryNotice();
     void ApplyNotchOffset(bool notch);
     // Open windows that still exist, in order.
     std::vector<UIWindowBase*> OpenWindows() const;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,6 +129,37 @@ TEST_F(LaunchBinaryTest, FirstRunPlaysTheFirstLevelAndTheNextGoesToTheVilla) {
     ASSERT_EQ(again.size(), 2u);
     EXPECT_EQ(again[1].first, "HouseScene") << "game mode B after the first play";
     EXPECT_GE(again[1].second, 3.2 - 1e-9);
+}
+
+TEST_F(LaunchBinaryTest, ADamagedStoreIsToldOnceAndWhatCouldBeReadStays) {
+    ASSERT_EQ(Run({}, "t1.jsonl").exitCode, 0);
+    ASSERT_EQ(Run({}, "t2.jsonl").exitCode, 0);  // a second start: every page of the store in use
+    const fs::path db = dir.path() / "data" / "prefs.db";
+    {
+        // Garbage over the second page of the file.
+        std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(f);
+        f.seekp(4096 + 64);
+        const std::string junk(512, '\xAB');
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    const auto boxes = [&](const std::string& traceName) {
+        int n = 0;
+        for (const auto& e : TraceLines(dir.path() / traceName))
+            n += e.value("ev", "") == "window_open" && e["window"] == "MessageBox";
+        return n;
+    };
+    RunResult damaged = Run({}, "t3.jsonl");
+    ASSERT_EQ(damaged.exitCode, 0) << damaged.err << " the game starts";
+    EXPECT_EQ(boxes("t3.jsonl"), 1) << "the player is told";
+    bool keptAside = false;
+    for (const auto& entry : fs::directory_iterator(dir.path() / "data"))
+        keptAside = keptAside || entry.path().filename().string().starts_with("prefs.db.damaged-");
+    EXPECT_TRUE(keptAside);
+    EXPECT_EQ(Prefs()["_FirstPlay_"], (engine::Json{{"type", "int"}, {"value", 1}})) << "what could be read";
+
+    ASSERT_EQ(Run({}, "t4.jsonl").exitCode, 0);
+    EXPECT_EQ(boxes("t4.jsonl"), 0) << "once";
 }
 
 TEST_F(LaunchBinaryTest, StartLevelIsACataloguePosition) {
