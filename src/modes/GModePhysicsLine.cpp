@@ -264,7 +264,7 @@ void GModePhysicsLine::Update() {
             listPoint.clear();
             CreateLine();
         }
-    } else if (held && !stopHolding && allowDrawing && currentLine) {
+    } else if (held && !stopHolding && allowDrawing && currentLine && currentLineRenderer) {
         engine::Transform* pencil = m_Pencil.get();
         auto* wobble = pencil ? pencil->gameObject().GetComponent<TrignometricRotation>() : nullptr;
         if (pointer != lastMosPos) {

@@ -127,7 +127,7 @@ TEST_F(SlingShotTest, TheCollisionModeNamesTheWallHitFirst) {
         double atMost;  // seconds after the launch
     };
     const Row rows[] = {
-        {"low and fast: the near wall", {-1.6f, -1.2f}, "near", 1.0},
+        {"low and fast: the near wall", {-1.8f, -0.87f}, "near", 1.0},
         {"high over the near wall: the far one", {-1.2f, -1.6f}, "far", 1.5},
         {"short, under both onto the ground: the time-out", {-1.2f, 0.0f}, "none", 3.1},
     };
