@@ -19,9 +19,12 @@ enum class ELevelMode {
     SlotCode = 13,
     // Dragging things out of the way (GModeDragAway): a tip of its own beside Drag's "to where they belong".
     DragAway = 14,
+    // Acting at the right moment (GModeTimeShot, GModeClickStopController): a tip of its own beside
+    // SlingShot's pull and release.
+    Timing = 15,
 };
 
 // The highest label; every label from 1 to it has its tip text (3000 + label) and icon.
-inline constexpr ELevelMode kLastLevelMode = ELevelMode::DragAway;
+inline constexpr ELevelMode kLastLevelMode = ELevelMode::Timing;
 
 }  // namespace rv

@@ -47,6 +47,8 @@ public:
 protected:
     // Asks the open in-level HUD, if any, to show the level's tip.
     virtual void ShowHudTips();
+    // True while Stop ends the mode (an End that no one hears).
+    bool stopping() const { return stopping_; }
 
 private:
     // Begin without a callback, for trying a mode by hand.

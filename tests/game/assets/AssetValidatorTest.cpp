@@ -142,6 +142,31 @@ TEST(AssetValidatorTest, EachKindOfFaultIsReportedWithItsFile) {
                   R"("orthographicSize": 6.4}, {"type": "GModeDragMove", "m_TargetPosition": [{"key": "in"}]})"),
          "Scenes/L1.scene.json: object 'Main Camera' component 'GModeDragMove': no collider on the object or "
          "below it: it can never be dragged"},
+        {"a collision mode's target listed twice", "Scenes/L1.scene.json",
+         replaced(scene, R"({"type": "GModeClickSelect"},)",
+                  R"({"type": "GModeClickSelect"}, {"type": "GModeCollision", "collisionTargets": )"
+                  R"([{"target": 2, "key": "a"}, {"target": 2, "key": "b"}]},)"),
+         "Scenes/L1.scene.json: object 'Door' component 'GModeCollision': collisionTargets[1]: 'Door' is "
+         "listed twice"},
+        {"a collision mode no contact can reach", "Scenes/L1.scene.json",
+         replaced(scene, R"("orthographicSize": 6.4})", R"("orthographicSize": 6.4}, {"type": "GModeCollision"})"),
+         "Scenes/L1.scene.json: object 'Main Camera' component 'GModeCollision': has no collider or body on "
+         "its object: no contact can reach it"},
+        {"a sling without its body", "Scenes/L1.scene.json",
+         replaced(scene, R"({"type": "GModeClickSelect"},)",
+                  R"({"type": "GModeClickSelect"}, {"type": "GModeSlingShot", "shotObj": 2},)"),
+         "Scenes/L1.scene.json: object 'Door' component 'GModeSlingShot': shotObj 'Door' has no Rigidbody2D to "
+         "launch"},
+        {"an overlap box of no size", "Scenes/L1.scene.json",
+         replaced(scene, R"({"type": "GModeClickSelect"},)",
+                  R"({"type": "GModeClickSelect"}, {"type": "GModeColliderOverlap", "rangeExtents": [0, 1, 1]},)"),
+         "Scenes/L1.scene.json: object 'Door' component 'GModeColliderOverlap': rangeExtents must be positive: "
+         "the box holds nothing"},
+        {"a line mode that keeps no line", "Scenes/L1.scene.json",
+         replaced(scene, R"({"type": "GModeClickSelect"},)",
+                  R"({"type": "GModeClickSelect"}, {"type": "GModePhysicsLine", "m_MaxLineCount": 0},)"),
+         "Scenes/L1.scene.json: object 'Door' component 'GModePhysicsLine': m_MaxLineCount below 1 destroys "
+         "every line as it is finished"},
         {"an engine component's own check", "Scenes/L1.scene.json",
          replaced(scene, R"({"type": "BoxCollider2D"},)",
                   R"({"type": "BoxCollider2D"}, {"type": "ParticleSystem", "maxParticles": -5},)"),
