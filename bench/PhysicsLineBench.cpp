@@ -1,12 +1,15 @@
 // A frame of a line-drawing level: 20 lines drawn by the physics line mode (24 segments each, a
-// stroke every 0.9 s) fall and pile up on a floor and two shelves while the finger draws the next one. Measured over the
-// first 1.5 s after the twentieth line is finished, when the pile is busiest; the level is drawn again
-// (untimed) every 90 frames.
+// stroke every 0.9 s) fall and pile up on a floor and two shelves while the finger draws the next one.
+// Measured over the first 1.5 s after the twentieth line is finished, when the pile is busiest; the
+// level is drawn again (untimed) every 90 frames. The second case does the same in the water tap's
+// fixture scene (tests/fixtures/water) while the tap pours (about 180 drops under physics at once).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -15,6 +18,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2DWorld.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/view/Camera.h"
 #include "modes/GModePhysicsLine.h"
 #include "shell/ScriptedShell.h"
@@ -61,21 +65,31 @@ struct Level {
     rv::GModePhysicsLine* mode = nullptr;
 };
 
-Level BuildLevel() {
+const std::filesystem::path kWaterAssets =
+    std::filesystem::path(RV_DEFAULT_ASSETS) / ".." / "tests" / "fixtures" / "water";
+
+// The level; with `pouring`, inside the water tap's scene (its camera at size 6.4 too) with the tap on.
+Level BuildLevel(bool pouring = false) {
     Level level;
     EngineConfig config;
     config.headless = true;
     config.fps = 60;
+    if (pouring) config.assetsRoot = kWaterAssets;
     level.engine = std::make_unique<Engine>(config);
     // The pencil's vibration goes to a shell, as in the game.
     shell::ShellModule::Install(*level.engine, std::make_unique<shell::ScriptedShell>());
     World& w = level.engine->world();
-    Object* cam = w.CreateObject("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->transform().SetPosition({0.0f, 0.0f, -10.0f});
-    auto* camera = cam->AddComponent<Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = 6.4f;
+    if (pouring) {
+        level.engine->assets().AddFallbackRoot(RV_DEFAULT_ASSETS);
+        if (!level.engine->scenes().LoadSceneNow("WaterTap")) return {};
+    } else {
+        Object* cam = w.CreateObject("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->transform().SetPosition({0.0f, 0.0f, -10.0f});
+        auto* camera = cam->AddComponent<Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 6.4f;
+    }
     auto box = [&](const char* name, Vector2 pos, Vector2 size, float angle) {
         Object* o = w.CreateObject(name);
         o->transform().SetPosition({pos.x, pos.y, 0.0f});
@@ -102,15 +116,19 @@ Level BuildLevel() {
     return level;
 }
 
-void BM_FrameWith20DrawnLines(benchmark::State& state) {
-    Level level = BuildLevel();
+void FrameWith20DrawnLines(benchmark::State& state, bool pouring) {
+    Level level = BuildLevel(pouring);
+    if (!level.engine) {
+        state.SkipWithError("the WaterTap scene does not load");
+        return;
+    }
     int frame = 0;
     double segments = 0.0;
     for (auto _ : state) {
         if (frame == kMeasuredFrames) {
             state.PauseTiming();
             level.engine.reset();
-            level = BuildLevel();
+            level = BuildLevel(pouring);
             frame = 0;
             state.ResumeTiming();
         }
@@ -125,7 +143,20 @@ void BM_FrameWith20DrawnLines(benchmark::State& state) {
     state.counters["segments"] = segments;
     state.counters["bodies"] = static_cast<double>(w.bodyCount());
     state.counters["touching"] = static_cast<double>(w.touchingPairCount());
+    if (pouring) {
+        if (Object* tap = level.engine->world().Find("Tap"))
+            state.counters["drops"] = static_cast<double>(tap->transform().childCount() - 1);
+    }
+}
+
+void BM_FrameWith20DrawnLines(benchmark::State& state) {
+    FrameWith20DrawnLines(state, false);
 }
 BENCHMARK(BM_FrameWith20DrawnLines)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWith20DrawnLinesAndThePouringTap(benchmark::State& state) {
+    FrameWith20DrawnLines(state, true);
+}
+BENCHMARK(BM_FrameWith20DrawnLinesAndThePouringTap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
