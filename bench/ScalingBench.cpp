@@ -1,6 +1,7 @@
 // Cost growth with load: each case runs at 1x, 10x and 100x its base size. Linear growth is about 10x
 // per step; the budget is 12x for 10x the load.
-//   ScalingBench --benchmark_filter=Bodies      2D bodies at constant density (a walled box that grows)
+//   ScalingBench --benchmark_filter=Bodies      2D bodies at constant density: moving in a walled box that
+//                                               grows, and piled under gravity on a floor that widens
 //   ScalingBench --benchmark_filter=Routines    components with Update, a tenth of them running routines
 //   ScalingBench --benchmark_filter=Destroy     root objects destroyed in one frame
 //   ScalingBench --benchmark_filter=Sprites     sprites created, then drawn with nine in ten culled
@@ -113,6 +114,107 @@ void BM_ScalingBodies(benchmark::State& state) {
     state.counters["touching"] = static_cast<double>(physics.world2D().touchingPairCount());
 }
 BENCHMARK(BM_ScalingBodies)->Apply(Scales)->Unit(benchmark::kMicrosecond);
+
+// The same load under gravity, piled on a floor whose width grows with the load: every body rests on
+// others or on the static floor, as the water drops and blocks of a level do.
+std::unique_ptr<Engine> BuildPile(int load) {
+    EngineConfig config;
+    config.headless = true;
+    config.fps = 50;
+    auto engine = std::make_unique<Engine>(config);
+    World& w = engine->world();
+    const int n = kBodiesPerLoad * load;
+    const float half = 2.0f * static_cast<float>(load);
+    Object* floor = w.CreateObject("Floor");
+    floor->transform().SetPosition({0.0f, -0.25f, 0.0f});
+    floor->AddComponent<BoxCollider2D>()->SetSize({2.0f * half + 1.0f, 0.5f});
+    const int columns = 10 * load;
+    for (int i = 0; i < n; ++i) {
+        Object* o = w.CreateObject("Body");
+        const float x = -half + (static_cast<float>(i % columns) + 0.5f) * (2.0f * half / static_cast<float>(columns));
+        const float y = 0.3f + static_cast<float>(i / columns) * 0.35f;
+        o->transform().SetPosition({x + (i % 3) * 0.01f, y, 0.0f});
+        o->AddComponent<Rigidbody2D>();
+        if (i % 2 == 0) {
+            o->AddComponent<CircleCollider2D>()->SetRadius(0.15f);
+        } else {
+            o->AddComponent<BoxCollider2D>()->SetSize({0.3f, 0.3f});
+        }
+    }
+    for (int i = 0; i < 50; ++i) engine->Step();
+    return engine;
+}
+
+void BM_ScalingBodiesPile(benchmark::State& state) {
+    auto engine = BuildPile(static_cast<int>(state.range(0)));
+    PhysicsModule& physics = PhysicsModule::Of(*engine);
+    std::vector<Rigidbody2D*> bodies;
+    for (Object* o : engine->world().AllObjects(false)) {
+        if (auto* rb = o->GetComponent<Rigidbody2D>()) bodies.push_back(rb);
+    }
+    for (auto _ : state) {
+        // A pile at rest would fall asleep; in a level things keep landing on it.
+        state.PauseTiming();
+        for (Rigidbody2D* rb : bodies) rb->WakeUp();
+        state.ResumeTiming();
+        physics.Simulate(0.02f);
+    }
+    state.counters["bodies"] = static_cast<double>(physics.world2D().bodyCount());
+    state.counters["touching"] = static_cast<double>(physics.world2D().touchingPairCount());
+}
+BENCHMARK(BM_ScalingBodiesPile)->Apply(Scales)->Unit(benchmark::kMicrosecond);
+
+// Fast bodies raining onto thin static shelves over a floor that widens with the load: each step many of
+// them reach a shelf, those that have landed start again at the top.
+void BM_ScalingBodiesRain(benchmark::State& state) {
+    const int load = static_cast<int>(state.range(0));
+    EngineConfig config;
+    config.headless = true;
+    config.fps = 50;
+    Engine e(config);
+    World& w = e.world();
+    const int n = kBodiesPerLoad * load;
+    const float half = 2.0f * static_cast<float>(load);
+    for (int s = 0; s < 4 * load; ++s) {
+        Object* shelf = w.CreateObject("Shelf");
+        shelf->transform().SetPosition({-half + (static_cast<float>(s) + 0.5f), static_cast<float>(s % 3), 0.0f});
+        shelf->AddComponent<BoxCollider2D>()->SetSize({0.9f, 0.05f});
+    }
+    Object* floor = w.CreateObject("Floor");
+    floor->transform().SetPosition({0.0f, -1.0f, 0.0f});
+    floor->AddComponent<BoxCollider2D>()->SetSize({2.0f * half + 1.0f, 0.05f});
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> x(-half, half), y(4.0f, 8.0f);
+    std::vector<Rigidbody2D*> bodies;
+    for (int i = 0; i < n; ++i) {
+        Object* o = w.CreateObject("Drop");
+        o->transform().SetPosition({x(random), y(random), 0.0f});
+        auto* rb = o->AddComponent<Rigidbody2D>();
+        o->AddComponent<CircleCollider2D>()->SetRadius(0.06f);
+        bodies.push_back(rb);
+    }
+    PhysicsModule& physics = PhysicsModule::Of(e);
+    auto respawn = [&] {
+        for (Rigidbody2D* rb : bodies) {
+            const Vector2 v = rb->velocity();
+            if (v.y < -1.0f && rb->transform().position().y > -0.9f) continue;  // still falling
+            rb->SetPosition({x(random), y(random)});
+            rb->SetVelocity({0.0f, -15.0f});
+        }
+    };
+    for (int i = 0; i < 20; ++i) {
+        respawn();
+        physics.Simulate(0.02f);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        respawn();
+        state.ResumeTiming();
+        physics.Simulate(0.02f);
+    }
+    state.counters["bodies"] = static_cast<double>(physics.world2D().bodyCount());
+}
+BENCHMARK(BM_ScalingBodiesRain)->Apply(Scales)->Unit(benchmark::kMicrosecond);
 
 void BM_ScalingRoutines(benchmark::State& state) {
     const int n = 1000 * static_cast<int>(state.range(0));
