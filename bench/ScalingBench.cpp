@@ -228,9 +228,21 @@ void BM_ScalingRoutines(benchmark::State& state) {
         c->phase = i;
     }
     for (int i = 0; i < 10; ++i) e.Step();  // every routine started, ends spread over frames
-    for (auto _ : state) e.Step();
+    std::vector<ScalingWorker*> workers;
+    for (Object* o : w.AllObjects(false)) workers.push_back(o->GetComponent<ScalingWorker>());
+    auto starts = [&] {
+        long long sum = 0;
+        for (const ScalingWorker* c : workers) sum += c->phase;
+        return sum;
+    };
+    const long long before = starts();
+    long long frames = 0;
+    for (auto _ : state) {
+        e.Step();
+        ++frames;
+    }
     state.counters["components"] = static_cast<double>(n);
-    state.counters["routines"] = static_cast<double>(e.routines().liveCount());
+    state.counters["starts/frame"] = frames ? static_cast<double>(starts() - before) / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_ScalingRoutines)->Apply(Scales)->Unit(benchmark::kMicrosecond);
 
