@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -55,6 +56,7 @@ struct Options {
     std::string input;
     std::vector<std::string> screenshots;
     std::string trace;
+    std::string frameTimes;
     std::string log;
     std::string dataDir;
     std::string assets;
@@ -120,6 +122,8 @@ int main(int argc, char** argv) {
     app.add_option("--input", o.input, "Play scripted pointer and key input from a JSON file");
     app.add_option("--screenshot", o.screenshots, "T:FILE, a PNG of the screen at game time T; repeatable");
     app.add_option("--trace", o.trace, "Write the event trace (JSON lines) to FILE");
+    app.add_option("--frame-times", o.frameTimes,
+                   "Write each frame's cost to FILE: CSV lines frame,t,logic_ms,render_ms");
     app.add_option("--log", o.log, "Write the log to FILE");
     app.add_option("--data-dir", o.dataDir, "Player data folder (default $XDG_DATA_HOME/riddlevilla)");
     app.add_option("--assets", o.assets, "Asset folder");
@@ -216,6 +220,20 @@ int main(int argc, char** argv) {
     config.fps = o.fps;
     engine::Engine game(config);
     if (!o.trace.empty() && !game.trace().Open(o.trace, error)) return Fail(1, error);
+    std::ofstream frameTimes;
+    if (!o.frameTimes.empty()) {
+        frameTimes.open(o.frameTimes, std::ios::trunc);
+        if (!frameTimes) return Fail(1, "cannot write frame times to " + o.frameTimes);
+        frameTimes << "frame,t,logic_ms,render_ms\n";
+    }
+    auto recordFrame = [&]() {
+        if (!frameTimes.is_open()) return;
+        const engine::FrameCost& cost = game.lastFrameCost();
+        char line[96];
+        std::snprintf(line, sizeof line, "%llu,%.4f,%.3f,%.3f\n", static_cast<unsigned long long>(game.time().frameCount),
+                      game.time().unscaledTime, cost.logicMs, cost.renderMs);
+        frameTimes << line;
+    };
     if (!engine::RenderSetup::Install(game, display, error)) return Fail(1, error);
     game.SetPrefs(std::move(store));
     engine::PhysicsModule::Of(game);  // project layers and gravity before the first scene
@@ -291,9 +309,11 @@ int main(int argc, char** argv) {
         if (o.seconds && t.unscaledTime >= *o.seconds - 1e-9) break;
         if (!o.headless) {
             game.Step(pacer.Wait());
+            recordFrame();
             continue;
         }
         game.Step();
+        recordFrame();
         if (!limited) {
             nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
             std::this_thread::sleep_until(nextFrame);

@@ -14,6 +14,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/AssetPrefetcher.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Prefab.h"
 #include "engine/trace/Trace.h"
@@ -109,6 +110,11 @@ void UIGamePlay::Start() {
     // the request is kept and served once the start is over.
     starting_ = true;
     KorvathHelper::LevelOpen();
+    // The windows of the level's end read their pictures in the background while it is played.
+    if (engine::Engine* e = engine::Engine::Current()) {
+        engine::AssetPrefetcher& prefetcher = engine::AssetPrefetcher::Of(*e);
+        for (const char* window : {"UI/GameOver", "UI/SkinUnlock"}) prefetcher.PrefetchPrefab(window);
+    }
     GameManager* manager = GameManager::Instance();
     if (manager) {
         Listen(*manager);
@@ -278,6 +284,11 @@ void UIGamePlay::OnGameOver(bool isWin) {
     Close();
     engine::Trace::Event("level_end",
                          {{"level", level ? level->Index : 0}, {"win", isWin}, {"firstClear", firstClear}});
+    // The level the result window's next step opens (or this one again) is read while it shows.
+    if (engine::Engine* e = engine::Engine::Current()) {
+        if (const std::string next = UIPreloading::CurrentLevelScene(); !next.empty())
+            UIPreloading::PrefetchLevelStart(*e, next);
+    }
     if (isWin) {
         KorvathHelper::LevelEnd(LevelEndType::Win);
     } else {

@@ -1,6 +1,7 @@
 #include "ui/UILaunchLoading.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/GameData.h"
 #include "engine/core/Debug.h"
@@ -8,11 +9,13 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/render/AssetPrefetcher.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "level/GameManager.h"
+#include "level/LevelConfig.h"
 #include "level/LevelSetting.h"
 #include "telemetry/KorvathHelper.h"
 #include "ui/UIGamePlay.h"
@@ -42,6 +45,23 @@ void MarkFirstPlay() {
 void LoadLevelAt(int position) {
     GameManager::SetConfigToLoadScene(LevelSetting::Instance()->GetLevelByIndex(position), false);
 }
+
+// The scene DoCloseEvent will load, worked out without storing anything: its pictures are read while
+// the bar fills.
+std::string NextScene() {
+    const auto catalogue = LevelSetting::Instance();
+    if (UILaunchLoading::StartLevelOverride) {
+        auto level = catalogue->GetLevelByIndex(*UILaunchLoading::StartLevelOverride);
+        return level ? level->SceneName() : std::string();
+    }
+    const GameModeType mode = GameData::ABGameType();
+    if (mode == GameModeType::Mode_B || mode == GameModeType::Mode_C) {
+        if (FirstPlayDone()) return UIPreloading::kHouseScene;
+        auto first = catalogue->GetLevelByIndex(0);
+        return first ? first->SceneName() : std::string();
+    }
+    return UIPreloading::CurrentLevelScene();
+}
 }  // namespace
 
 void UILaunchLoading::Describe(engine::TypeBuilder<UILaunchLoading>& b) {
@@ -49,6 +69,9 @@ void UILaunchLoading::Describe(engine::TypeBuilder<UILaunchLoading>& b) {
 }
 
 void UILaunchLoading::Start() {
+    if (engine::Engine* e = engine::Engine::Current()) {
+        if (const std::string scene = NextScene(); !scene.empty()) UIPreloading::PrefetchLevelStart(*e, scene);
+    }
     StartCoroutine(Co_Loading());
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/render/AssetPrefetcher.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -36,6 +37,7 @@ void UIPreloading::Describe(engine::TypeBuilder<UIPreloading>& b) {
 
 void UIPreloading::OpenLevel(std::shared_ptr<LevelConfig> nextConfig) {
     loadConfig = std::move(nextConfig);
+    opensLevel_ = true;
     OnOpenEvent = [](std::shared_ptr<LevelConfig> config) {
         if (!config) config = CurrentLevel();
         GameManager::SetConfigToLoadScene(std::move(config), false);
@@ -43,6 +45,7 @@ void UIPreloading::OpenLevel(std::shared_ptr<LevelConfig> nextConfig) {
 }
 
 void UIPreloading::OpenMainScene() {
+    opensLevel_ = false;
     OnOpenEvent = [](std::shared_ptr<LevelConfig>) {
         if (engine::Engine* e = engine::Engine::Current()) e->scenes().LoadScene(kHouseScene);
     };
@@ -70,11 +73,30 @@ std::shared_ptr<LevelConfig> UIPreloading::CurrentLevel() {
 
 void UIPreloading::Start() {
     StartCoroutine(Co_PointAnim());
-    if (OnOpenEvent) {
-        auto open = std::move(OnOpenEvent);
-        OnOpenEvent = nullptr;
-        open(loadConfig);
-    }
+    if (!OnOpenEvent) return;
+    if (opensLevel_ && !loadConfig) loadConfig = CurrentLevel();
+    // Whatever is read before the load (it is asked for at the end of this frame) it does not decode.
+    const std::string scene = opensLevel_ ? (loadConfig ? loadConfig->SceneName() : std::string()) : kHouseScene;
+    if (engine::Engine* engine = engine::Engine::Current(); engine && !scene.empty()) PrefetchLevelStart(*engine, scene);
+    auto open = std::move(OnOpenEvent);
+    OnOpenEvent = nullptr;
+    open(loadConfig);
+}
+
+std::string UIPreloading::CurrentLevelScene() {
+    const auto catalogue = LevelSetting::Instance();
+    const int count = static_cast<int>(catalogue->Levels().size());
+    const int last = GameData::GetLevelLastPlay() >= count ? 0 : GameData::GetLevelLastPlay();
+    auto level = catalogue->GetLevelByIndex(GameData::GetLevelIndex() < count ? GameData::GetLevelIndex() : last);
+    return level ? level->SceneName() : std::string();
+}
+
+void UIPreloading::PrefetchLevelStart(engine::Engine& engine, const std::string& scene) {
+    engine::AssetPrefetcher& prefetcher = engine::AssetPrefetcher::Of(engine);
+    prefetcher.PrefetchScene(scene);
+    if (scene == kHouseScene) return;
+    // The windows every level opens as it starts.
+    for (const char* window : {"UI/GamePlay", "UI/UIBranchChoice", "UI/Unit/PlayerInfo"}) prefetcher.PrefetchPrefab(window);
 }
 
 engine::Routine UIPreloading::Co_PointAnim() {

@@ -2,12 +2,14 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/Ref.h"
 #include "ui/UIWindowBase.h"
 
 namespace engine {
 class CanvasGroup;
+class Engine;
 class Routine;
 class Text;
 }  // namespace engine
@@ -17,7 +19,8 @@ namespace rv {
 class LevelConfig;
 
 // The loading screen. The opener says what to load (OpenLevel, OpenMainScene) inside its opening
-// callback; the load starts in the window's first frame. While it is shown a line of dots cycles;
+// callback; the load starts in the window's first frame (what the pictures' prefetcher has read of the
+// scene by then, the load does not decode). While it is shown a line of dots cycles;
 // closing fades m_Group out over m_CloseDutation (opaque for the first second of the default 2 s).
 // The dots and the fade count the fixed time step once a frame, whatever the frame's length.
 // It covers everything while it is opaque, taps included (its asset is a static-depth window drawn
@@ -51,6 +54,10 @@ public:
     // the level count is stored as 0; with levels left, position "LevelIndex" (stored as "LevelLastPlay"),
     // else position "LevelLastPlay". Null for an empty catalogue.
     static std::shared_ptr<LevelConfig> CurrentLevel();
+    // The scene of CurrentLevel(), stored nothing: what the next opening of a level will load.
+    static std::string CurrentLevelScene();
+    // Starts reading the pictures of `scene` and, for a level, of the windows it opens as it starts.
+    static void PrefetchLevelStart(engine::Engine& engine, const std::string& scene);
 
     void Start() override;
 
@@ -58,6 +65,7 @@ private:
     engine::Routine Co_PointAnim();
     engine::Routine Co_Close();
     bool fading_ = false;
+    bool opensLevel_ = false;
 };
 
 }  // namespace rv

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/EngineModule.h"
@@ -68,6 +69,8 @@ void Engine::Step(double realDeltaSeconds) {
 }
 
 void Engine::RunFrame(double scaledDelta, double unscaledDelta) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point frameStart = Clock::now();
     TimeState& t = time_;
     ++t.frameCount;
     t.unscaledDeltaTime = static_cast<float>(unscaledDelta);
@@ -111,13 +114,18 @@ void Engine::RunFrame(double scaledDelta, double unscaledDelta) {
 
     // 5. LateUpdate, rendering, end-of-frame routines.
     world_->RunLateUpdate();
+    const Clock::time_point renderStart = Clock::now();
     ForEachModule([&](EngineModule& m) { m.OnRender(); });
+    const Clock::time_point renderEnd = Clock::now();
     routines_.ResumeAtEndOfFrame();
 
     // 6. Deferred destroys and scene loads.
     world_->ProcessDestroys();
     scenes_->ProcessPendingLoad();
     ForEachModule([&](EngineModule& m) { m.OnEndFrame(); });
+    using Ms = std::chrono::duration<double, std::milli>;
+    lastFrameCost_.renderMs = Ms(renderEnd - renderStart).count();
+    lastFrameCost_.logicMs = Ms(Clock::now() - frameStart).count() - lastFrameCost_.renderMs;
 }
 
 void Engine::SetFocus(bool focused) {

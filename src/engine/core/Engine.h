@@ -22,6 +22,13 @@ class ScreenState;
 class Trace;
 class World;
 
+// What the last frame cost in wall-clock time: rendering is the modules' render hooks (drawing, and
+// showing the frame in a window); logic is the rest of the frame.
+struct FrameCost {
+    double logicMs = 0.0;
+    double renderMs = 0.0;
+};
+
 struct EngineConfig {
     std::filesystem::path assetsRoot;
     std::filesystem::path dataDir;  // the player's data folder
@@ -70,6 +77,8 @@ public:
     // One frame. Headless: advances exactly 1/fps. With a real clock: by the measured time.
     void Step();
     void Step(double realDeltaSeconds);
+    /// The wall-clock cost of the last frame, split into logic and rendering.
+    const FrameCost& lastFrameCost() const { return lastFrameCost_; }
 
     void SetFocus(bool focused);
     void SetPaused(bool paused);
@@ -103,6 +112,7 @@ private:
     std::vector<std::unique_ptr<EngineModule>> modules_;  // outlive the world, die before the event system
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
+    FrameCost lastFrameCost_;
     bool focused_ = true;
     bool paused_ = false;
     bool quitRequested_ = false;

@@ -128,6 +128,7 @@ private:
     bool held_ = false;              // activation postponed while a scene or prefab loads
     bool destroyRequested_ = false;  // Destroy was called; removed at the end of the frame
     bool destroying_ = false;
+    bool leftRoots_ = false;         // destroyed as a root; its scene's root list drops it on next look
     int sceneHandle_ = 0;
     std::size_t slot_ = 0;           // index in the world's object list
     Transform transform_;

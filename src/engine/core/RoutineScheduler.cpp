@@ -23,6 +23,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     RoutineTask& t = *task;
     tasks_.push_back(std::move(task));
     live_[t.id] = &t;
+    byOwner_[&owner].push_back(&t);
     ++owner.routineCount_;
     RoutineHandle handle(this, t.id);
     Resume(t);  // runs at once up to its first wait
@@ -43,9 +44,19 @@ void RoutineScheduler::Resume(RoutineTask& task) {
 
 void RoutineScheduler::Kill(RoutineTask& task) {
     task.dead = true;
-    if (live_.erase(task.id) > 0 && !task.ownerToken.expired() && task.owner) {
-        --task.owner->routineCount_;
+    if (live_.erase(task.id) == 0) return;
+    killed_.push_back(&task);
+    ++deadInList_;
+    // The owner may be gone: its address is only a key here.
+    if (auto it = byOwner_.find(task.owner); it != byOwner_.end()) {
+        std::vector<RoutineTask*>& list = it->second;
+        if (auto at = std::find(list.begin(), list.end(), &task); at != list.end()) {
+            *at = list.back();
+            list.pop_back();
+        }
+        if (list.empty()) byOwner_.erase(it);
     }
+    if (!task.ownerToken.expired() && task.owner) --task.owner->routineCount_;
 }
 
 void RoutineScheduler::Stop(std::uint64_t id) {
@@ -58,8 +69,11 @@ void RoutineScheduler::Stop(std::uint64_t id) {
 
 void RoutineScheduler::StopAll(const Component& owner) {
     if (owner.routineCount_ == 0) return;
-    for (auto& t : tasks_) {
-        if (!t->dead && t->owner == &owner) Kill(*t);
+    auto it = byOwner_.find(&owner);
+    if (it != byOwner_.end()) {
+        const std::vector<RoutineTask*> list = std::move(it->second);
+        byOwner_.erase(it);
+        for (RoutineTask* t : list) Kill(*t);
     }
     if (depth_ == 0) Compact();
 }
@@ -80,7 +94,7 @@ void RoutineScheduler::ResumeWhere(Pred ready) {
         if (ready(t.wait)) Resume(t);
     }
     --depth_;
-    if (depth_ == 0) Compact();
+    if (depth_ == 0) Compact(true);  // the pass walked the whole list anyway
 }
 
 void RoutineScheduler::ResumeAfterFixedStep() {
@@ -109,17 +123,22 @@ void RoutineScheduler::ResumeAtEndOfFrame() {
     ResumeWhere([](const RoutineWait& w) { return w.kind == RoutineWait::Kind::EndOfFrame; });
 }
 
-void RoutineScheduler::Compact() {
-    if (std::none_of(tasks_.begin(), tasks_.end(), [](const auto& t) { return t->dead; })) return;
-    std::vector<std::unique_ptr<RoutineTask>> dead;
-    auto keep = std::stable_partition(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->dead; });
-    std::move(keep, tasks_.end(), std::back_inserter(dead));
-    tasks_.erase(keep, tasks_.end());
-    // Frames are destroyed after the task list is consistent: destructors of routine locals may start
-    // or stop routines.
-    ++depth_;
-    dead.clear();
-    --depth_;
+void RoutineScheduler::Compact(bool always) {
+    // Frames are destroyed while depth_ is up: destructors of routine locals may start or stop routines,
+    // which then only add to the lists.
+    while (!killed_.empty()) {
+        std::vector<RoutineTask*> batch;
+        batch.swap(killed_);
+        ++depth_;
+        for (RoutineTask* t : batch) {
+            t->leaf = {};
+            t->root = Routine();
+        }
+        --depth_;
+    }
+    if (deadInList_ == 0 || (!always && deadInList_ * 2 < tasks_.size())) return;
+    std::erase_if(tasks_, [](const std::unique_ptr<RoutineTask>& t) { return t->dead; });
+    deadInList_ = 0;
 }
 
 void RoutineScheduler::Clear() {
@@ -127,9 +146,12 @@ void RoutineScheduler::Clear() {
     ++depth_;
     std::vector<std::unique_ptr<RoutineTask>> all = std::move(tasks_);
     tasks_.clear();
+    killed_.clear();
     all.clear();
     --depth_;
     live_.clear();
+    byOwner_.clear();
+    deadInList_ = 0;
 }
 
 }  // namespace engine

@@ -55,11 +55,17 @@ private:
     void ResumeWhere(Pred ready);
     void Resume(RoutineTask& task);
     void Kill(RoutineTask& task);
-    void Compact();
+    // Frees the frames of killed routines (when none runs) and, once they are a good share of the list
+    // or `always`, takes their tasks out of it: each call costs what it frees, not the whole list.
+    void Compact(bool always = false);
 
     const TimeState& time_;
-    std::vector<std::unique_ptr<RoutineTask>> tasks_;
+    std::vector<std::unique_ptr<RoutineTask>> tasks_;  // in start order; killed ones until compaction
     std::unordered_map<std::uint64_t, RoutineTask*> live_;
+    // Live routines by owner, so stopping one component's routines does not walk every routine.
+    std::unordered_map<const Component*, std::vector<RoutineTask*>> byOwner_;
+    std::vector<RoutineTask*> killed_;  // killed, frame not freed yet
+    std::size_t deadInList_ = 0;        // killed tasks still in tasks_
     std::uint64_t lastId_ = 0;
     int depth_ = 0;
 };

@@ -37,7 +37,7 @@ Object* World::CreateObject(std::string name, Transform* parent) {
         parent->children_.push_back(&o.transform_);
     } else {
         o.sceneHandle_ = activeScene_;
-        roots_[activeScene_].push_back(&o.transform_);
+        RootList(activeScene_).push_back(&o.transform_);
     }
     RefreshActive(o);
     return &o;
@@ -180,14 +180,14 @@ void World::Reparent(Object& obj, Transform* newParent) {
     if (t.parent_) {
         std::erase(t.parent_->children_, &t);
     } else {
-        std::erase(roots_[obj.sceneHandle_], &t);
+        std::erase(RootList(obj.sceneHandle_), &t);
     }
     t.parent_ = newParent;
     int scene = newParent ? newParent->gameObject().sceneHandle_ : obj.sceneHandle_;
     if (newParent) {
         newParent->children_.push_back(&t);
     } else {
-        roots_[scene].push_back(&t);
+        RootList(scene).push_back(&t);
     }
     if (scene != obj.sceneHandle_) {
         std::vector<Object*> sub;
@@ -331,7 +331,9 @@ void World::DestroyObjectNow(Object& obj) {
         std::erase(t.parent_->children_, &t);
         t.parent_ = nullptr;
     } else {
-        std::erase(roots_[obj.sceneHandle_], &t);
+        obj.leftRoots_ = true;
+        if (std::find(staleRootLists_.begin(), staleRootLists_.end(), obj.sceneHandle_) == staleRootLists_.end())
+            staleRootLists_.push_back(obj.sceneHandle_);
     }
     for (Object* o : sub) {
         o->token_.reset();
@@ -345,7 +347,22 @@ void World::DestroyObjectNow(Object& obj) {
     }
 }
 
+std::vector<Transform*>& World::RootList(int sceneHandle) const {
+    DropDestroyedRoots();
+    return roots_[sceneHandle];
+}
+
+void World::DropDestroyedRoots() const {
+    // The dropped objects are still in the graveyard: it is cleared only after this has run.
+    for (int handle : staleRootLists_) {
+        if (auto it = roots_.find(handle); it != roots_.end())
+            std::erase_if(it->second, [](const Transform* t) { return t->gameObject().leftRoots_; });
+    }
+    staleRootLists_.clear();
+}
+
 void World::CompactLists() {
+    DropDestroyedRoots();
     if (iterating_ > 0) return;  // a hook destroyed something mid-loop; compacted after the loop
     graveyard_.clear();
     if (!listsDirty_) return;
@@ -366,8 +383,8 @@ void World::DontDestroyOnLoad(Object* obj) {
     if (!obj) return;
     Object& root = obj->transform_.root().gameObject();
     if (root.sceneHandle_ == kDontDestroyOnLoadScene) return;
-    std::erase(roots_[root.sceneHandle_], &root.transform_);
-    roots_[kDontDestroyOnLoadScene].push_back(&root.transform_);
+    std::erase(RootList(root.sceneHandle_), &root.transform_);
+    RootList(kDontDestroyOnLoadScene).push_back(&root.transform_);
     std::vector<Object*> sub;
     CollectSubtree(root, sub);
     for (Object* o : sub) o->sceneHandle_ = kDontDestroyOnLoadScene;
@@ -375,11 +392,12 @@ void World::DontDestroyOnLoad(Object* obj) {
 
 int World::CreateSceneHandle() {
     int h = nextScene_++;
-    roots_[h];
+    RootList(h);
     return h;
 }
 
 void World::DestroySceneObjects(int handle) {
+    DropDestroyedRoots();
     auto it = roots_.find(handle);
     if (it == roots_.end()) return;
     std::vector<Ref<Object>> roots;
@@ -387,18 +405,20 @@ void World::DestroySceneObjects(int handle) {
     for (auto& r : roots) {
         if (Object* o = r.get()) DestroyObjectNow(*o);
     }
+    DropDestroyedRoots();
     if (handle != kDontDestroyOnLoadScene) roots_.erase(handle);
     CompactLists();
 }
 
 const std::vector<Transform*>& World::Roots(int sceneHandle) const {
+    DropDestroyedRoots();
     auto it = roots_.find(sceneHandle);
     return it == roots_.end() ? kNoRoots : it->second;
 }
 
 const std::vector<Transform*>& World::RootsOf(const Object& obj) const { return Roots(obj.sceneHandle_); }
 
-std::vector<Transform*>& World::MutableRootsOf(const Object& obj) { return roots_[obj.sceneHandle_]; }
+std::vector<Transform*>& World::MutableRootsOf(const Object& obj) { return RootList(obj.sceneHandle_); }
 
 std::vector<Object*> World::AllObjects(bool includeInactive) const {
     std::vector<Object*> out;
@@ -410,6 +430,7 @@ std::vector<Object*> World::AllObjects(bool includeInactive) const {
         for (Transform* c : t->children_) self(self, c);
     };
     // The active scene first, then the others and the kept objects.
+    DropDestroyedRoots();
     if (auto it = roots_.find(activeScene_); it != roots_.end()) {
         for (Transform* t : it->second) visit(visit, t);
     }
@@ -483,6 +504,7 @@ void World::BroadcastQuit() {
 }
 
 void World::DestroyAll() {
+    DropDestroyedRoots();
     std::vector<int> handles;
     for (const auto& [h, list] : roots_) handles.push_back(h);
     for (int h : handles) DestroySceneObjects(h);

@@ -96,12 +96,18 @@ private:
     void DestroyComponentNow(Component& c);
     void CallDestroyHooks(Object& obj);
     void CompactLists();
+    // The root list of a scene, with roots destroyed since the last look taken out first.
+    std::vector<Transform*>& RootList(int sceneHandle) const;
+    void DropDestroyedRoots() const;
     template <class F>
     void ForEachComponentSafe(Object& obj, F fn);
 
     Engine& engine_;
     std::vector<std::unique_ptr<Object>> objects_;
-    std::map<int, std::vector<Transform*>> roots_;
+    // Destroyed roots leave their lists in one pass (DropDestroyedRoots) rather than one erase each, so
+    // destroying many roots in a frame stays linear; every read of a list drops them first.
+    mutable std::map<int, std::vector<Transform*>> roots_;
+    mutable std::vector<int> staleRootLists_;
     std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<PendingDestroy> destroys_;

@@ -539,6 +539,18 @@ void Physics2DWorld::Step(float dt) {
     if (inStep_ || world_->IsLocked() || dt <= 0.0f) return;
     inStep_ = true;
     SyncIn(dt);
+    // Box2D's continuous pass (time of impact) is for bodies that ask for it. It searches every
+    // contact for the earliest impact again after each impact it handles, so running it for every
+    // dynamic body grows with the square of the bodies; while a bullet is about, discrete dynamic
+    // bodies get it against static ones too.
+    bool continuous = false;
+    for (const Rigidbody2D* rb : registry_.bodies()) {
+        if (rb->collisionDetection_ == CollisionDetectionMode2D::Continuous && rb->body_->IsEnabled()) {
+            continuous = true;
+            break;
+        }
+    }
+    world_->SetContinuousPhysics(continuous);
     world_->Step(dt, velocityIterations, positionIterations);
     for (Rigidbody2D* rb : registry_.bodies()) {
         b2Body* b = rb->body_;

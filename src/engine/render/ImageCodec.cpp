@@ -15,6 +15,11 @@ struct SurfaceFree {
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 }  // namespace
 
+void ImageCodec::PrepareForThreads() {
+    // Each PNG decode asks for the PNG loader; once it is set up the asking only reads a flag.
+    IMG_Init(IMG_INIT_PNG);
+}
+
 bool ImageCodec::Load(const std::filesystem::path& file, PixelImage& out, std::string& error) {
     SurfacePtr loaded(IMG_Load(file.c_str()));
     if (!loaded) {

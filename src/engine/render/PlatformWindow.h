@@ -11,7 +11,11 @@ class RenderTexture;
 
 // The desktop window: resizable, portrait by default, showing the logical screen scaled to fit with
 // bars (letterboxing). Presentation uses an accelerated renderer when there is one and the software
-// renderer otherwise; the pictures themselves are drawn by the engine's software renderer.
+// renderer otherwise; the pictures themselves are drawn by the engine's software renderer. Asked for the
+// software renderer (SDL_RENDER_DRIVER=software, as on a virtual display, whose "accelerated" renderer
+// is a CPU OpenGL that costs a hundred megabytes), it writes the frames into the window's own surface
+// instead, with no renderer and no OpenGL: only the rows that changed since the last frame, converted
+// to the surface's pixel format once, and scaled (bilinear) only when the window is not 1:1.
 class PlatformWindow {
 public:
     struct Options {
@@ -37,15 +41,19 @@ public:
     float logicalDpi() const;
     const std::string& rendererName() const { return rendererName_; }
     bool accelerated() const { return accelerated_; }
+    /// Rows of the logical screen sent to the window by the last Present (0 when nothing changed).
+    int lastUploadedRows() const { return lastUploadedRows_; }
 
 private:
     struct Handles;
     PlatformWindow();
+    void PresentToSurface(const RenderTexture& screen);
 
     std::unique_ptr<Handles> sdl_;
     Options options_;
     std::string rendererName_;
     bool accelerated_ = false;
+    int lastUploadedRows_ = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Logger.h"
+#include "engine/render/AssetPrefetcher.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/util/JsonUtil.h"
 
@@ -58,10 +59,17 @@ std::shared_ptr<Texture2D> Texture2D::Load(AssetDatabase& db, std::string_view n
     }
     PixelImage image;
     std::string error;
-    if (!ImageCodec::Load(*file, image, error)) {
+    bool decoded = false;
+    AssetPrefetcher* prefetcher = AssetPrefetcher::Find();
+    if (!prefetcher || !prefetcher->Take(*file, image, error, decoded)) decoded = ImageCodec::Load(*file, image, error);
+    if (!decoded) {
         Logger::Instance().Write(LogType::Error, error);
         return nullptr;
     }
+    return Make(db, name, std::move(image));
+}
+
+std::shared_ptr<Texture2D> Texture2D::Make(AssetDatabase& db, std::string_view name, PixelImage image) {
     auto texture = std::make_shared<Texture2D>(std::move(image));
     texture->SetName(std::string(name));
     ReadSamplingSettings(db, name, *texture);

@@ -26,6 +26,9 @@ public:
     explicit Texture2D(PixelImage image);
 
     static std::shared_ptr<Texture2D> Load(AssetDatabase& db, std::string_view name);
+    /// The texture of the picture `name` from its decoded pixels, with the picture's sampling settings,
+    /// stored in the database's cache as Load would.
+    static std::shared_ptr<Texture2D> Make(AssetDatabase& db, std::string_view name, PixelImage image);
 
     // Reads of the CPU copy; coordinates outside the texture are clamped to its edge.
     Color GetPixel(int x, int y) const;

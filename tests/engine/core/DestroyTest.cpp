@@ -187,3 +187,39 @@ TEST_F(Destroy, DelayedDestroyWaitsForeverWhileTimeIsFrozen) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> RootNames(const engine::World& world) {
+    std::vector<std::string> out;
+    for (const engine::Transform* t : world.Roots(world.activeScene())) out.push_back(t->gameObject().name());
+    return out;
+}
+
+// Many roots destroyed in one frame: the roots that stay keep their order, a hook of a root being
+// destroyed sees the roots destroyed before it gone and itself still there, and roots made by a hook
+// come last.
+TEST_F(Destroy, RootsDestroyedInOneFrameLeaveTheOthersInOrder) {
+    std::vector<Object*> roots;
+    for (int i = 0; i < 10; ++i) roots.push_back(Make('R' + std::to_string(i)));
+    int siblingSeen = -1;
+    int ownIndexSeen = -1;
+    Probe* hooked = roots[3]->AddComponent<Probe>("R3");
+    hooked->hooks.destroy = [&](Probe& p) {
+        siblingSeen = roots[8]->transform().GetSiblingIndex();
+        ownIndexSeen = p.transform().GetSiblingIndex();
+        Make("Late");
+    };
+    h.Step();
+    for (int i : {1, 3, 5, 7}) world.Destroy(roots[static_cast<std::size_t>(i)]);
+    h.Step();
+    EXPECT_EQ(siblingSeen, 7) << "R1 is gone when R3 hears OnDestroy; R5 and R7 are not yet";
+    EXPECT_EQ(ownIndexSeen, 2);
+    EXPECT_EQ(RootNames(world), (std::vector<std::string>{"R0", "R2", "R4", "R6", "R8", "R9", "Late"}));
+    EXPECT_EQ(roots[9]->transform().GetSiblingIndex(), 5);
+    Make("After");
+    EXPECT_EQ(RootNames(world).back(), "After");
+    EXPECT_EQ(world.objectCount(), 8u);
+}
+
+}  // namespace

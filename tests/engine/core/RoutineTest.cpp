@@ -488,4 +488,39 @@ TEST_F(Routines, RoutineOfADisabledComponentKeepsItsWaitsAndTheirTiming) {
     EXPECT_NE(std::find(log.begin(), log.end(), "f5 R.resumed"), log.end());
 }
 
+
+Routine Named(std::string name, [[maybe_unused]] std::shared_ptr<int> held) {
+    for (;;) {
+        Mark(name);
+        co_await engine::NextFrame();
+    }
+}
+
+// Routines of many owners stopped together: each frame's locals are freed when its owner goes, and the
+// routines that stay, and those started after, resume in the order they were started.
+TEST_F(Routines, StoppingManyOwnersFreesTheirFramesAndKeepsTheOthersInStartOrder) {
+    auto held = std::make_shared<int>(0);
+    std::vector<Object*> owners;
+    for (int i = 0; i < 6; ++i) {
+        Object* o = Make('O' + std::to_string(i));
+        owners.push_back(o);
+        o->AddComponent<Probe>(o->name())->StartCoroutine(Named(o->name(), held));
+    }
+    EXPECT_EQ(held.use_count(), 7);
+    for (int i : {0, 2, 3}) world.Destroy(owners[static_cast<std::size_t>(i)]);
+    h.Step();
+    EXPECT_EQ(held.use_count(), 4) << "the destroyed owners' routines are freed with them";
+    owners[1]->GetComponent<Probe>()->StartCoroutine(Named("late", held));
+    owners[4]->GetComponent<Probe>()->StopAllCoroutines();
+    EXPECT_EQ(held.use_count(), 4) << "started one, stopped one";
+    h.TakeHooks();
+    h.Step();
+    Log marks;
+    for (const std::string& hook : h.TakeHooks()) {
+        if (hook.starts_with("R.")) marks.push_back(hook);
+    }
+    EXPECT_EQ(marks, (Log{"R.O1", "R.O5", "R.late"}));
+    EXPECT_EQ(h.engine().routines().liveCount(), 3u);
+}
+
 }  // namespace

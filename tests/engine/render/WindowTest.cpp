@@ -17,6 +17,8 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/render/ImageComparison.h"
 #include "engine/render/Letterbox.h"
+#include "engine/render/PlatformWindow.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSetup.h"
 #include "engine/render/ScreenshotSchedule.h"
@@ -299,6 +301,36 @@ TEST_F(GameBinary, WithoutADisplayFailsWithOneLine) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("xvfb-run"), std::string::npos) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+// The window's own surface (the software renderer asked for, on the offscreen video driver): a frame
+// sends only the rows that changed since the last one, and nothing when none did.
+TEST(WindowSurface, SendsOnlyTheRowsThatChanged) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    engine::PlatformWindow::Options options;
+    options.width = 720;
+    options.height = 1280;
+    std::string error;
+    auto window = engine::PlatformWindow::Open(options, error);
+    unsetenv("SDL_RENDER_DRIVER");
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_TRUE(window) << error;
+    EXPECT_EQ(window->rendererName(), "window surface");
+    engine::RenderTexture screen(720, 1280);
+    screen.Clear(engine::Color32{20, 40, 60, 255});
+    window->Present(screen);
+    EXPECT_EQ(window->lastUploadedRows(), 1280) << "the first frame goes whole";
+    window->Present(screen);
+    EXPECT_EQ(window->lastUploadedRows(), 0);
+    screen.Clear(engine::Color32{200, 0, 0, 255}, engine::RectInt{100, 300, 50, 10});
+    screen.Clear(engine::Color32{0, 200, 0, 255}, engine::RectInt{600, 330, 20, 5});
+    window->Present(screen);
+    EXPECT_EQ(window->lastUploadedRows(), 35) << "rows 300 to 334";
 }
 
 }  // namespace
