@@ -1,9 +1,11 @@
 #include "support/EngineHarness.h"
 
+#include <optional>
 #include <random>
 #include <stdexcept>
 
 #include "engine/core/TimeState.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/trace/Trace.h"
 
 namespace testing_support {
@@ -62,6 +64,16 @@ std::vector<engine::Json> EngineHarness::TraceEvents(const std::string& ev) cons
 }
 
 void EngineHarness::ClearTrace() { engine_->trace().ClearCaptured(); }
+
+bool EngineHarness::PlayInput(const engine::Json& script, std::string& error) {
+    std::optional<std::string> scene;
+    std::vector<engine::ScriptedInput::Step> steps;
+    if (!engine::ScriptedInput::Parse(script, scene, steps, error)) return false;
+    auto input = std::make_unique<engine::ScriptedInput>(std::move(scene), std::move(steps));
+    input->Attach(*engine_);
+    engine_->AddInputSource(std::move(input));
+    return true;
+}
 
 void EngineHarness::Mark(std::string_view who, std::string_view hook) {
     engine::Trace::Event("hook", {{"who", who}, {"hook", hook}});

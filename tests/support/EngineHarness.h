@@ -39,6 +39,9 @@ public:
     // Captured trace lines with this "ev", parsed.
     std::vector<engine::Json> TraceEvents(const std::string& ev) const;
     void ClearTrace();
+    // Plays a scripted-input document ({"scene", "steps"}, as --input reads it) from now on; false with
+    // the parse error in `error`.
+    bool PlayInput(const engine::Json& script, std::string& error);
 
     // A hook log kept in the trace: Mark writes {"ev": "hook", "who": ..., "hook": ...} to the running
     // engine's trace; Hooks reads them back in order as "who.hook".

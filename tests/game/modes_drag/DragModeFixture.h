@@ -89,15 +89,8 @@ protected:
 
     // Plays pointer steps whose times count from now.
     void Play(const Json& steps) {
-        std::optional<std::string> scene;
-        std::vector<engine::ScriptedInput::Step> parsed;
         std::string error;
-        ASSERT_TRUE(
-            engine::ScriptedInput::Parse(Json{{"scene", sceneName}, {"steps", steps}}, scene, parsed, error))
-            << error;
-        auto input = std::make_unique<engine::ScriptedInput>(scene, std::move(parsed));
-        input->Attach(harness->engine());
-        harness->engine().AddInputSource(std::move(input));
+        ASSERT_TRUE(harness->PlayInput(Json{{"scene", sceneName}, {"steps", steps}}, error)) << error;
     }
 
     // Steps frames for `seconds`, calling `probe` after each.

@@ -56,15 +56,8 @@ protected:
 
     // Plays input steps whose times count from now.
     void Play(const Json& steps) {
-        std::optional<std::string> scene;
-        std::vector<engine::ScriptedInput::Step> parsed;
         std::string error;
-        ASSERT_TRUE(
-            engine::ScriptedInput::Parse(Json{{"scene", scene_}, {"steps", steps}}, scene, parsed, error))
-            << error;
-        auto input = std::make_unique<engine::ScriptedInput>(scene, std::move(parsed));
-        input->Attach(harness->engine());
-        harness->engine().AddInputSource(std::move(input));
+        ASSERT_TRUE(harness->PlayInput(Json{{"scene", scene_}, {"steps", steps}}, error)) << error;
     }
 
     // Begins `mode` with a callback that records its keys in `keys`.

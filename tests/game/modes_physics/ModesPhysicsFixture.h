@@ -69,16 +69,11 @@ protected:
 
     // Steps (a JSON list) timed from now.
     void Play(const std::string& steps) {
-        std::optional<std::string> scene;
-        std::vector<engine::ScriptedInput::Step> parsed;
         std::string error;
         const double offset = now();
         Json list = Json::parse(steps);
         for (Json& step : list) step["t"] = step.value("t", 0.0) + offset;
-        ASSERT_TRUE(engine::ScriptedInput::Parse(Json{{"steps", list}}, scene, parsed, error)) << error;
-        auto input = std::make_unique<engine::ScriptedInput>(scene, std::move(parsed));
-        input->Attach(harness->engine());
-        harness->engine().AddInputSource(std::move(input));
+        ASSERT_TRUE(harness->PlayInput(Json{{"steps", list}}, error)) << error;
     }
 
     // Inactive objects too.

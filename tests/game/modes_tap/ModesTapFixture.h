@@ -66,15 +66,8 @@ protected:
 
     // Steps (a JSON list) timed from now.
     void Play(const std::string& steps) {
-        std::optional<std::string> scene;
-        std::vector<engine::ScriptedInput::Step> parsed;
         std::string error;
-        ASSERT_TRUE(engine::ScriptedInput::Parse(
-            Json::parse(R"({"scene": ")" + scene_ + R"(", "steps": )" + steps + "}"), scene, parsed, error))
-            << error;
-        auto input = std::make_unique<engine::ScriptedInput>(scene, std::move(parsed));
-        input->Attach(harness->engine());
-        harness->engine().AddInputSource(std::move(input));
+        ASSERT_TRUE(harness->PlayInput(Json::parse(R"({"scene": ")" + scene_ + R"(", "steps": )" + steps + "}"), error)) << error;
     }
 
     // Inactive objects too.
