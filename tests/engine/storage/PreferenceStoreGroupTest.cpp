@@ -12,6 +12,7 @@
 
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/PrefsTransaction.h"
+#include "StoreFixture.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -27,37 +28,8 @@ std::string ItemKey(int n) {
     return "Item_" + std::to_string(n);
 }
 
-void ExecSql(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    const std::string message = sqlite3_errmsg(db);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-}
-
-class PreferenceStoreGroupTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "prefs-group-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-        dir_ = pattern;
-        file_ = dir_ / "prefs.db";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::unique_ptr<PreferenceStore> Open() const {
-        std::string error;
-        auto store = PreferenceStore::Open(file_, error);
-        EXPECT_NE(store, nullptr) << error;
-        return store;
-    }
-
-    fs::path dir_;
-    fs::path file_;
-};
+using PreferenceStoreGroupTest = storage_testing::StoreFixture;
+using storage_testing::ExecSql;
 
 TEST_F(PreferenceStoreGroupTest, CommittedGroupStoresEverythingAndAnEndedOneNothing) {
     {

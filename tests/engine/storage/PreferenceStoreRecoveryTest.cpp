@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/LogCapture.h"
+#include "StoreFixture.h"
 
 namespace {
 
@@ -43,14 +44,7 @@ std::string ValueAt(int n) {
     return "value " + std::to_string(n) + " " + std::string(90 + n % 17, static_cast<char>('a' + n % 26));
 }
 
-void ExecSql(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    const std::string message = sqlite3_errmsg(db);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-}
+using storage_testing::ExecSql;
 
 // A damaged file as the player's disk might hold it.
 struct Damage {
@@ -75,19 +69,8 @@ const Damage kDamages[] = {
      true},
 };
 
-class PreferenceStoreRecoveryTest : public ::testing::Test {
+class PreferenceStoreRecoveryTest : public storage_testing::StoreFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "prefs-recover-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-        dir_ = pattern;
-        file_ = dir_ / "prefs.db";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
     // A closed store holding kKeys strings and one int.
     void MakeStore() {
         std::string error;
@@ -108,9 +91,6 @@ protected:
         }
         return kept;
     }
-
-    fs::path dir_;
-    fs::path file_;
 };
 
 TEST_F(PreferenceStoreRecoveryTest, DamagedFileIsKeptAsideAndWhatCanBeReadComesBack) {

@@ -1,4 +1,5 @@
 #include "engine/storage/PreferenceStore.h"
+#include "StoreFixture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -68,14 +69,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
 }
 
 // Runs SQL through a separate connection, the way another tool would touch the file.
-void ExecSql(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    const bool ok = rc == SQLITE_OK && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    const std::string message = sqlite3_errmsg(db);
-    sqlite3_close(db);
-    ASSERT_TRUE(ok) << message << " in: " << sql;
-}
+using storage_testing::ExecSql;
 
 // Asserts `key` holds exactly `expected`: its own getter returns it, the other getters their defaults.
 void ExpectOnly(const PreferenceStore& store, const std::string& key, const Value& expected) {
@@ -95,30 +89,7 @@ bool Set(PreferenceStore& store, const Stored& stored) {
     return store.SetString(stored.key, std::get<std::string>(stored.value));
 }
 
-class PreferenceStoreTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-        dir_ = pattern;
-        file_ = dir_ / "prefs.db";
-    }
-
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    std::unique_ptr<PreferenceStore> Open() const {
-        std::string error;
-        auto store = PreferenceStore::Open(file_, error);
-        EXPECT_NE(store, nullptr) << error;
-        return store;
-    }
-
-    fs::path dir_;
-    fs::path file_;
-};
+using PreferenceStoreTest = storage_testing::StoreFixture;
 
 using PreferenceStoreOpenTest = PreferenceStoreTest;
 
