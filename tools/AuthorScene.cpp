@@ -20,6 +20,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
@@ -161,6 +162,28 @@ std::string Layout(const Json& doc, bool scene) {
     return out.str();
 }
 
+// Sets a member of an object entry; a new one goes where a scene file keeps it: the pose before the
+// scale, the components and the children.
+void Assign(Json& entry, const std::string& key, const Json& value) {
+    if (entry.contains(key)) {
+        entry[key] = value;
+        return;
+    }
+    Json out = Json::object();
+    bool placed = false;
+    for (const auto& [k, v] : entry.items()) {
+        const bool later = (key == "position" && k == "rotation") || k == "scale" || k == "components" ||
+                           k == "children" || k == "prefab";
+        if (!placed && later) {
+            out[key] = value;
+            placed = true;
+        }
+        out[k] = v;
+    }
+    if (!placed) out[key] = value;
+    entry = std::move(out);
+}
+
 class Author {
 public:
     Author(std::string file, std::vector<std::string>& lines) : file_(std::move(file)), lines_(lines) {}
@@ -204,13 +227,13 @@ private:
         const std::string where = file_ + ": object '" + t.gameObject().Path() + "'";
         const Json position = Triple(t.localPosition());
         if (Differs(Numbers(entry, "position", 3, false), position)) {
-            entry["position"] = position;
+            Assign(entry, "position", position);
             lines_.push_back(where + ": position " + Inline(position));
             ++changes_;
         }
         const Json rotation = Triple(t.localEulerAngles());
         if (TurnDiffers(Numbers(entry, "rotation", 3, true), rotation)) {
-            entry["rotation"] = rotation;
+            Assign(entry, "rotation", rotation);
             lines_.push_back(where + ": rotation " + Inline(rotation));
             ++changes_;
         }
