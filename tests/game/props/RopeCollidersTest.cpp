@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collision2D.h"
 #include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/ICollisionHandler2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
 #include "game/props/PropsFixture.h"
@@ -16,6 +19,21 @@
 #include "modes/RopeColliders.h"
 
 namespace props_testing {
+
+// Counts the contacts its object's colliders begin and end.
+class ContactCounter : public engine::Component, public engine::ICollisionHandler2D {
+    RV_COMPONENT(ContactCounter, engine::Component)
+public:
+    int entered = 0;
+    int exited = 0;
+    void OnCollisionEnter2D(const engine::Collision2D& /*collision*/) override { ++entered; }
+    void OnCollisionExit2D(const engine::Collision2D& /*collision*/) override { ++exited; }
+};
+
+RV_REGISTER_TYPE(ContactCounter)
+
+void ContactCounter::Describe(engine::TypeBuilder<ContactCounter>& /*b*/) {}
+
 namespace {
 
 using RopeCollidersTest = PropsFixture;
@@ -86,6 +104,32 @@ TEST_F(RopeCollidersTest, ABallRestsOnTheBandAboveTheLine) {
     ball->AddComponent<engine::CircleCollider2D>()->SetRadius(0.25f);
     Run(2.0);
     EXPECT_NEAR(ball->transform().position().y, 0.2f + 0.25f, 0.02f);
+}
+
+// The band is remade whenever the line moves: a crate resting on it keeps its one contact, with no
+// end and new beginning at each remake.
+TEST_F(RopeCollidersTest, ACrateRestingOnAMovingBandKeepsItsContact) {
+    Object* o = Make("Rope");
+    auto* line = o->AddComponent<engine::LineRenderer>();
+    line->SetPositions({{-2, 0, 0}, {2, 0, 0}});
+    auto* rope = o->AddComponent<rv::RopeColliders>();
+    Object* crate = Make("Crate", {0, 0.5f, 0});
+    crate->AddComponent<engine::Rigidbody2D>();
+    crate->AddComponent<engine::BoxCollider2D>()->SetSize({0.4f, 0.4f});
+    auto* contacts = crate->AddComponent<ContactCounter>();
+    Run(1.0);
+    ASSERT_EQ(contacts->entered, 1);
+    int remade = 0;
+    std::vector<Vector2> outline = rope->edgeCollider()->points();
+    for (int frame = 0; frame < 60; ++frame) {
+        line->SetPositions({{-2, static_cast<float>((frame + 1) % 2) * 1e-3f, 0}, {2, 0, 0}});
+        harness->Step();
+        if (rope->edgeCollider()->points() != outline) ++remade;
+        outline = rope->edgeCollider()->points();
+    }
+    EXPECT_EQ(remade, 60);
+    EXPECT_EQ(contacts->entered, 1);
+    EXPECT_EQ(contacts->exited, 0);
 }
 
 // A crate dropped on a bridge rope that collides is held in its sag; switching the rope off takes the
