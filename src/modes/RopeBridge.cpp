@@ -62,11 +62,14 @@ void RopeBridge::Start() {
 
 void RopeBridge::FixedUpdate() {
     const engine::Transform* start = StartPoint.get();
+    if (!start) return;
+    // An end anchor destroyed while the rope runs lets that end go: the rope hangs from its start.
     const engine::Transform* end = EndPoint.get();
-    if (!start || !end) return;
+    const std::optional<engine::Vector2> last =
+        end ? std::optional<engine::Vector2>(end->position().xy()) : std::nullopt;
     VerletChain::Move(ropeSegments, kGravity, engine::Time::fixedDeltaTime());
     for (int i = 0; i < constraintTims; ++i)
-        VerletChain::Constrain(ropeSegments, ropeSegLen, start->position().xy(), end->position().xy());
+        VerletChain::Constrain(ropeSegments, ropeSegLen, start->position().xy(), last);
 }
 
 void RopeBridge::Update() {
@@ -77,9 +80,9 @@ void RopeBridge::DrawRope() {
     engine::LineRenderer* line = lineRenderer.get();
     const engine::Transform* start = StartPoint.get();
     const engine::Transform* end = EndPoint.get();
-    if (!line || !start || !end || ropeSegments.empty() || !(ropeSegLen > 0.0f)) return;
+    if (!line || !start || ropeSegments.empty() || !(ropeSegLen > 0.0f)) return;
     const int before = static_cast<int>(addStartStraightLength / ropeSegLen);
-    const int after = static_cast<int>(addEndStraightLength / ropeSegLen);
+    const int after = end ? static_cast<int>(addEndStraightLength / ropeSegLen) : 0;
     std::vector<engine::Vector3> points;
     points.reserve(ropeSegments.size() + static_cast<std::size_t>(std::max(before, 0) + std::max(after, 0)));
     const engine::Vector2 first = ropeSegments.front().posNow;
@@ -89,8 +92,8 @@ void RopeBridge::DrawRope() {
         points.push_back({p.x, p.y, 0.0f});
     }
     for (const RopeSegment& s : ropeSegments) points.push_back({s.posNow.x, s.posNow.y, 0.0f});
-    const engine::Vector2 endPos = end->position().xy();
-    const engine::Vector2 up = end->up().xy();
+    const engine::Vector2 endPos = end ? end->position().xy() : engine::Vector2{};
+    const engine::Vector2 up = end ? end->up().xy() : engine::Vector2{};
     for (int k = 1; k <= after; ++k) {
         const engine::Vector2 p = endPos + up * (ropeSegLen * static_cast<float>(k));
         points.push_back({p.x, p.y, 0.0f});

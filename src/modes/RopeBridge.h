@@ -23,7 +23,8 @@ namespace rv {
 // the line renderer of its own object (in world space) gets `lineWidth` and the chain, with straight
 // pieces beyond the anchors: trunc(addStartStraightLength / ropeSegLen) points back along
 // `StartPoint`'s right axis before the chain, trunc(addEndStraightLength / ropeSegLen) points along
-// `EndPoint`'s up axis after it, `ropeSegLen` apart.
+// `EndPoint`'s up axis after it, `ropeSegLen` apart. When the end anchor is destroyed the rope lets
+// that end go and hangs from its start (without the end's straight piece).
 // Serialized: "StartPoint", "EndPoint", "ropeSegLen", "segmentLength", "lineWidth", "constraintTims",
 // "addStartStraightLength", "addEndStraightLength".
 class RopeBridge : public engine::Component {

@@ -212,6 +212,25 @@ TEST_F(RopeTest, BridgeSagsBetweenItsAnchorsWithStraightEnds) {
     }
 }
 
+// Destroying the end anchor lets the rope go at that end: it swings down and hangs from its start.
+TEST_F(RopeTest, BridgeWhoseEndAnchorIsDestroyedHangsFromItsStart) {
+    rv::RopeBridge* bridge = MakeBridge({-1, 1, 0}, {1, 1, 0});
+    bridge->segmentLength = 12;
+    Run(2.0);
+    world().Destroy(&bridge->EndPoint->gameObject());
+    Run(4.0);
+    // The swing dies down: over the next second the free end stays well below the start.
+    float highest = -100.0f;
+    for (int frame = 0; frame < 60; ++frame) {
+        harness->Step();
+        highest = std::max(highest, bridge->segments().back().posNow.y);
+    }
+    const auto& s = bridge->segments();
+    ExpectNear(s.front().posNow, {-1, 1}, 1e-5f, "start");
+    EXPECT_LT(highest, 1 - 11 * 0.25f * 0.8f) << "the free end hangs below the start";
+    EXPECT_EQ(bridge->GetComponent<engine::LineRenderer>()->positionCount(), 4 + 12);
+}
+
 // The straight pieces are whole rest lengths: a length below one draws none.
 TEST_F(RopeTest, BridgeStraightPiecesCountWholeRestLengths) {
     rv::RopeBridge* bridge = MakeBridge({-1, 0, 0}, {1, 0, 0});
