@@ -15,7 +15,17 @@ namespace rv {
 RV_REGISTER_TYPE(RopeColliders)
 
 void RopeColliders::Describe(engine::TypeBuilder<RopeColliders>& b) {
-    b.Check(&RopeColliders::CheckSetup);
+    b.Check(&RopeColliders::CheckSetup).OnClone(&RopeColliders::TakeClonedBand);
+}
+
+void RopeColliders::TakeClonedBand(const RopeColliders& original) {
+    // The copy of a started rope has a copy of its band already: it takes that one, not a second.
+    const engine::EdgeCollider2D* band = original.edgeCollider_.get();
+    if (!band) return;
+    const auto theirs = original.gameObject().GetComponents<engine::EdgeCollider2D>();
+    const auto mine = gameObject().GetComponents<engine::EdgeCollider2D>();
+    for (std::size_t i = 0; i < theirs.size() && i < mine.size(); ++i)
+        if (theirs[i] == band) edgeCollider_ = mine[i];
 }
 
 std::vector<std::string> RopeColliders::SetupProblems() const {
@@ -31,7 +41,7 @@ void RopeColliders::CheckSetup(engine::LoadContext& ctx) const {
 
 void RopeColliders::Start() {
     PropSetup::Log(*this, "RopeColliders", SetupProblems());
-    edgeCollider_ = gameObject().AddComponent<engine::EdgeCollider2D>();
+    if (!edgeCollider_) edgeCollider_ = gameObject().AddComponent<engine::EdgeCollider2D>();
     rope = GetComponent<engine::LineRenderer>();
     Follow();
 }

@@ -20,7 +20,8 @@ namespace rv {
 // Makes the rope that the line renderer of its own object draws collide: when it starts it adds a 2D
 // edge collider, and then (at once and every frame, after the rope has drawn) it gives that collider a
 // closed outline round the line, kHalfWidth to each side of every point, so the rope is a band
-// 2 * kHalfWidth world units wide. A line of fewer than two points has no outline.
+// 2 * kHalfWidth world units wide. A line of fewer than two points has no outline. A clone of a started
+// rope keeps the copy of its band instead of adding another.
 class RopeColliders : public engine::Component {
     RV_COMPONENT(RopeColliders, engine::Component)
 public:
@@ -43,6 +44,7 @@ public:
 
 private:
     void Follow();
+    void TakeClonedBand(const RopeColliders& original);
 
     engine::Ref<engine::LineRenderer> rope;
     engine::Ref<engine::EdgeCollider2D> edgeCollider_;

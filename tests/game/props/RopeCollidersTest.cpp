@@ -14,6 +14,7 @@
 #include "engine/physics/ICollisionHandler2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/scene/Prefab.h"
 #include "game/props/PropsFixture.h"
 #include "modes/RopeBridge.h"
 #include "modes/RopeColliders.h"
@@ -92,6 +93,24 @@ TEST_F(RopeCollidersTest, TheEdgeColliderFollowsTheDrawnLineEveryFrame) {
     EXPECT_EQ(edge->points(), rv::RopeColliders::Outline(line->positions, o->transform()));
     EXPECT_EQ(edge->points().size(), 7u);
     EXPECT_GT(edge->shapeCount(), 0);
+}
+
+// A clone of a rope that has started has one band, the copy of the original's, that follows its own
+// line.
+TEST_F(RopeCollidersTest, ACloneOfAStartedRopeHasOneBand) {
+    Object* o = Make("Rope");
+    o->AddComponent<engine::LineRenderer>()->SetPositions({{-1, 0, 0}, {1, 0, 0}});
+    o->AddComponent<rv::RopeColliders>();
+    harness->Step();
+    Object* copy = engine::Prefab::Instantiate(*o, nullptr);
+    ASSERT_NE(copy, nullptr);
+    copy->GetComponent<engine::LineRenderer>()->SetPositions({{0, 2, 0}, {0, 3, 0}});
+    harness->Step(2);
+    EXPECT_EQ(o->GetComponents<engine::EdgeCollider2D>().size(), 1u);
+    ASSERT_EQ(copy->GetComponents<engine::EdgeCollider2D>().size(), 1u);
+    auto* band = copy->GetComponent<rv::RopeColliders>()->edgeCollider();
+    EXPECT_EQ(band, copy->GetComponent<engine::EdgeCollider2D>());
+    EXPECT_EQ(band->points(), rv::RopeColliders::Outline({{0, 2, 0}, {0, 3, 0}}, copy->transform()));
 }
 
 // A ball dropped on a still rope line lies on the band's top side, 0.2 above the line.
