@@ -15,8 +15,9 @@ namespace rv {
 
 // An authoring tool: GridItem() spaces the object's children evenly on a circle round `Center`. Child
 // i (in order) is put back on the object's own place, then turned about the z axis through the
-// centre by `SpaceAngle` × i degrees, and with `ResetRotate` its own rotation is then cleared. Nothing
-// happens at run time; tools/AuthorScene runs it over a scene file.
+// centre by `SpaceAngle` × i degrees, and with `ResetRotate` its own rotation is then cleared (without
+// it every run turns the children on by their angle). A child that is the Center itself stays where it
+// is. Nothing happens at run time; tools/AuthorScene runs it over a scene file.
 // Serialized: "Center", "SpaceAngle", "ResetRotate".
 class GridRotateAround : public engine::Component {
     RV_COMPONENT(GridRotateAround, engine::Component)

@@ -57,6 +57,19 @@ TEST_F(AuthoringTest, GridItemSpacesTheChildrenEvenlyRoundTheCentre) {
     }
 }
 
+// A centre that is one of the children keeps its place, and the others keep their own numbers.
+TEST_F(AuthoringTest, GridItemLeavesACentreAmongTheChildrenInPlace) {
+    Object* ring = Make("Ring", {0, 2, 0});
+    Object* hub = Make("Hub", {0, 0, 0}, ring);
+    Object* item = Make("Item", {4, 4, 0}, ring);
+    auto* grid = ring->AddComponent<rv::GridRotateAround>();
+    grid->Center = &hub->transform();
+    grid->SpaceAngle = 90;
+    grid->GridItem();
+    ExpectNear(hub->transform().position().xy(), {0, 0}, 1e-5f, "hub");
+    ExpectNear(item->transform().position().xy(), {-2, 0}, 1e-4f, "item, child 1");
+}
+
 // The drawn size: a simple sprite's size in world units (its pixels over its pixels per unit), a
 // sliced renderer's own size. Without a box or a sprite nothing changes.
 TEST_F(AuthoringTest, FitGivesTheBoxTheDrawnSizeOfTheSprite) {
