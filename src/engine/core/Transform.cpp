@@ -67,6 +67,12 @@ void Transform::SetRotation(Quaternion q) {
     SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
 }
 
+void Transform::RotateAround(Vector3 point, Vector3 axis, float deg) {
+    const Quaternion turn = Quaternion::AngleAxis(deg, axis);
+    SetPosition(point + turn * (position() - point));
+    SetRotation(turn * rotation());
+}
+
 Vector3 Transform::lossyScale() const {
     if (dirty_) Recompute();
     return lossyScale_;

@@ -50,8 +50,14 @@ public:
     void Translate(Vector3 delta) { SetPosition(position() + delta); }
     // Rotates by Euler degrees in local space.
     void Rotate(Vector3 deg) { SetLocalRotation(localRotation_ * Quaternion::Euler(deg)); }
+    /// Turns the pose about the world axis `axis` through the world point `point` by `deg` degrees:
+    /// the position goes round the point and the rotation turns with it.
+    void RotateAround(Vector3 point, Vector3 axis, float deg);
     Vector3 right() const { return rotation() * Vector3::Right(); }
     Vector3 up() const { return rotation() * Vector3::Up(); }
+    /// Sets the world rotation to the shortest turn from the world's up onto `direction`, so that
+    /// SetUp(Vector3::Up()) leaves the object unturned in the world.
+    void SetUp(Vector3 direction) { SetRotation(Quaternion::FromToRotation(Vector3::Up(), direction)); }
     Vector3 forward() const { return rotation() * Vector3::Forward(); }
 
     // Hierarchy.

@@ -189,4 +189,46 @@ TEST_F(Transforms, SiblingOrderOfSceneRoots) {
     EXPECT_EQ(world.AllObjects(false), (std::vector<Object*>{c, b, a}));
 }
 
+TEST(Rotation, FromToRotationTakesOneDirectionOntoAnother) {
+    const struct {
+        Vector3 from, to;
+    } cases[] = {{{0, 1, 0}, {1, 0, 0}},  {{0, 1, 0}, {0, 1, 0}},   {{0, 2, 0}, {0, -3, 0}},
+                 {{1, 0, 0}, {-1, 0, 0}}, {{0.3f, -0.5f, 2}, {-1, 4, 0.5f}}};
+    for (const auto& c : cases) {
+        const Quaternion q = Quaternion::FromToRotation(c.from, c.to);
+        EXPECT_NEAR(std::fabs(Quaternion::Dot(q, q)), 1.0f, 1e-5f);
+        ExpectNear(q * c.from.Normalized(), c.to.Normalized());
+    }
+    ExpectSameRotation(Quaternion::FromToRotation({0, 1, 0}, {0, 1, 0}), Quaternion::Identity());
+    ExpectSameRotation(Quaternion::FromToRotation({0, 0, 0}, {1, 0, 0}), Quaternion::Identity());
+}
+
+TEST_F(Transforms, RotateAroundTurnsThePositionAndTheRotationAboutAWorldPoint) {
+    Object* p = Make("P");
+    p->transform().SetPosition({1, 0, 0});
+    p->transform().SetLocalRotation(Quaternion::Euler(0, 0, 30));
+    Object* c = Make("C", p);
+    c->transform().SetPosition({3, 1, 0});
+    c->transform().SetRotation(Quaternion::Euler(0, 0, 10));
+    c->transform().RotateAround({2, 1, 0}, {0, 0, 1}, 90);
+    ExpectNear(c->transform().position(), {2, 2, 0});
+    EXPECT_NEAR(c->transform().eulerAngles().z, 100.0f, 1e-3f);
+    // Four quarter turns come back to the start.
+    for (int i = 0; i < 3; ++i) c->transform().RotateAround({2, 1, 0}, {0, 0, 1}, 90);
+    ExpectNear(c->transform().position(), {3, 1, 0});
+    EXPECT_NEAR(c->transform().eulerAngles().z, 10.0f, 1e-3f);
+}
+
+TEST_F(Transforms, SetUpToTheWorldsUpLeavesTheObjectUnturnedWhateverItsParent) {
+    Object* p = Make("P");
+    p->transform().SetLocalRotation(Quaternion::Euler(0, 0, 70));
+    Object* c = Make("C", p);
+    c->transform().SetLocalRotation(Quaternion::Euler(0, 0, 25));
+    c->transform().SetUp(Vector3::Up());
+    ExpectSameRotation(c->transform().rotation(), Quaternion::Identity());
+    ExpectNear(c->transform().up(), {0, 1, 0});
+    c->transform().SetUp({1, 0, 0});
+    ExpectNear(c->transform().up(), {1, 0, 0});
+}
+
 }  // namespace
