@@ -167,9 +167,11 @@ void GuideTutorial::FollowStartButton() {
         auto* rect = tip->gameObject().GetComponent<engine::RectTransform>();
         const engine::Rect area = object->GetComponent<engine::RectTransform>()->rect();
         if (rect) {
+            // Under the button, clear of the menu's row of round buttons and their names above it;
+            // above it where the screen ends first.
             const float offset = button->rect().height / 2.0f + kTipGap;
-            const bool roomAbove = centre->y + offset + rect->rect().height < area.yMax();
-            rect->SetAnchoredPosition({centre->x, centre->y + (roomAbove ? offset : -offset)});
+            const bool roomBelow = centre->y - offset - rect->rect().height > area.yMin();
+            rect->SetAnchoredPosition({centre->x, centre->y + (roomBelow ? -offset : offset)});
         }
         if (auto* group = tip->gameObject().GetComponent<engine::CanvasGroup>())
             group->alpha = std::clamp(guide->color.a / GuideMask::kCoverAlpha, 0.0f, 1.0f);

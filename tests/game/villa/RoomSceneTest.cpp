@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/villa/VillaFixture.h"
@@ -387,6 +390,26 @@ TEST_F(RoomSceneTest, LeavingTheVillaResetsTheOpenState) {
     EXPECT_EQ(RoomSceneManager::CurrentOpenMode, Mode::None);
     EXPECT_EQ(RoomSceneManager::UnlockAreaKey, "");
     EXPECT_EQ(RoomSceneManager::NextLevelConfig, nullptr);
+}
+
+// The villa is drawn in warm fills with brown outlines: no picture of it has black in it, as a line
+// drawn without "no fill" would have (an open path's area is filled black by default).
+TEST_F(RoomSceneTest, NoVillaPictureHasBlackInIt) {
+    const std::filesystem::path folder = std::filesystem::path(RV_DEFAULT_ASSETS) / "Texture" / "Villa";
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".svg") continue;
+        const std::string name = "Texture/Villa/" + entry.path().stem().string();
+        const auto texture = engine::Texture2D::Load(Engine().assets(), name);
+        ASSERT_NE(texture, nullptr) << name;
+        ++pictures;
+        int black = 0;
+        for (const engine::Color32 p : texture->pixelData()) {
+            if (p.a > 128 && p.r < 24 && p.g < 24 && p.b < 24) ++black;
+        }
+        EXPECT_EQ(black, 0) << name << " has black pixels";
+    }
+    EXPECT_GT(pictures, 20);
 }
 
 }  // namespace
