@@ -21,7 +21,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/view/Camera.h"
-#include "game/core/GameTestFixture.h"
+#include "game/core/ModeSceneFixture.h"
 #include "modes/GModeBase.h"
 
 namespace modes_drag_testing {
@@ -34,73 +34,12 @@ using engine::Vector3;
 // system, physics and frame loop. The fixture cameras are orthographic with size 4 on the 720 x 1280
 // screen, 160 pixels a world unit, so that the world points the tests use (x in steps of 0.28125,
 // y in steps of 1/32) map to whole pixels and back without rounding.
-class DragModeFixture : public game_testing::GameFixture {
+class DragModeFixture : public game_testing::ModeSceneFixture {
 protected:
+    DragModeFixture() : ModeSceneFixture("modes_drag") {}
+
     // The first move of every drop: past the event system's drag threshold, straight up.
     static constexpr float kThresholdMove = 15.0f;
-
-    void SetUp() override {
-        GameFixture::SetUp();
-        AddRoots();
-    }
-
-    // A new run (engine, trace, recorded keys) for the next case of a table.
-    void Restart() {
-        Start();
-        AddRoots();
-        keys.clear();
-        endTime = -1;
-    }
-
-    // A scene problem or a mode's complaint shows here first.
-    void TearDown() override {
-        for (engine::LogType type : {engine::LogType::Error, engine::LogType::Warning})
-            for (const std::string& m : log.Messages(type)) ADD_FAILURE() << m;
-        GameFixture::TearDown();
-    }
-
-    template <class Mode>
-    Mode* Load(const std::string& scene, const std::string& object) {
-        sceneName = scene;
-        EXPECT_TRUE(harness->engine().scenes().LoadSceneNow(scene)) << scene;
-        harness->Step();
-        engine::Object* obj = Find(object);
-        Mode* mode = obj ? obj->GetComponent<Mode>() : nullptr;
-        EXPECT_NE(mode, nullptr) << object;
-        return mode;
-    }
-
-    // Begins the mode as a script node does, recording every key it finishes with.
-    void Begin(rv::GModeBase& mode) {
-        mode.Begin([this](const std::string& key) {
-            keys.push_back(key);
-            endTime = Now();
-        });
-    }
-
-    // Inactive objects too.
-    engine::Object* Find(const std::string& name) {
-        engine::Object* found = dialogue::ObjectReference::Find(harness->engine().world(), name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
-    double Now() { return harness->engine().time().unscaledTime; }
-
-    // Plays pointer steps whose times count from now.
-    void Play(const Json& steps) {
-        std::string error;
-        ASSERT_TRUE(harness->PlayInput(Json{{"scene", sceneName}, {"steps", steps}}, error)) << error;
-    }
-
-    // Steps frames for `seconds`, calling `probe` after each.
-    void Run(double seconds, const std::function<void()>& probe = {}) {
-        const double until = Now() + seconds - 1e-9;
-        while (Now() < until) {
-            harness->Step();
-            if (probe) probe();
-        }
-    }
 
     // Where a world point shows on screen. The fixture cameras map the points the tests use exactly;
     // a point that does not come back unchanged would make the boundary cases meaningless.
@@ -180,17 +119,8 @@ protected:
                                  {"key", *key}}));
     }
 
-    void AddRoots() {
-        auto& assets = harness->engine().assets();
-        assets.AddFallbackRoot(std::string(RV_TEST_FIXTURES) + "/modes_drag");
-        assets.AddFallbackRoot(RV_DEFAULT_ASSETS);
-    }
-
     static float PlaneDistance(Vector3 a, Vector3 b) { return (a - b).xy().Magnitude(); }
 
-    std::string sceneName;
-    std::vector<std::string> keys;
-    double endTime = -1;
 };
 
 }  // namespace modes_drag_testing

@@ -24,7 +24,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/view/Camera.h"
-#include "game/core/GameTestFixture.h"
+#include "game/core/ModeSceneFixture.h"
 #include "modes/GModeBase.h"
 
 namespace modes_erase_testing {
@@ -36,68 +36,16 @@ using engine::Vector3;
 // An erase-mode fixture scene played headless: scripted pointer steps go through the real input,
 // physics and frame loop. The fixture cameras are orthographic with size 4 on the 720 x 1280 screen:
 // 160 screen pixels a world unit, the world origin at screen (360, 640).
-class EraseModeFixture : public game_testing::GameFixture {
+class EraseModeFixture : public game_testing::ModeSceneFixture {
 protected:
+    EraseModeFixture() : ModeSceneFixture("modes_erase") {}
+
     static constexpr float kPixelsPerUnit = 160.0f;
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        AddRoots();
-    }
-
-    // A new run (engine, trace, recorded keys) for the next case of a table.
+    // A new run for the next case of a table: without the last run's rendering.
     void Restart() {
-        Start();
-        AddRoots();
-        keys.clear();
+        ModeSceneFixture::Restart();
         render = nullptr;
-    }
-
-    // A scene problem or a mode's complaint shows here first.
-    void TearDown() override {
-        for (engine::LogType type : {engine::LogType::Error, engine::LogType::Warning})
-            for (const std::string& m : log.Messages(type)) ADD_FAILURE() << m;
-        GameFixture::TearDown();
-    }
-
-    template <class Mode>
-    Mode* Load(const std::string& scene, const std::string& object) {
-        sceneName = scene;
-        EXPECT_TRUE(harness->engine().scenes().LoadSceneNow(scene)) << scene;
-        harness->Step();
-        engine::Object* obj = Find(object);
-        Mode* mode = obj ? obj->GetComponent<Mode>() : nullptr;
-        EXPECT_NE(mode, nullptr) << object;
-        return mode;
-    }
-
-    // Begins the mode as a script node does, recording every key it finishes with.
-    void Begin(rv::GModeBase& mode) {
-        mode.Begin([this](const std::string& key) { keys.push_back(key); });
-    }
-
-    // Inactive objects too.
-    engine::Object* Find(const std::string& name) {
-        engine::Object* found = dialogue::ObjectReference::Find(harness->engine().world(), name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
-    double Now() { return harness->engine().time().unscaledTime; }
-
-    // Plays pointer steps whose times count from now.
-    void Play(const Json& steps) {
-        std::string error;
-        ASSERT_TRUE(harness->PlayInput(Json{{"scene", sceneName}, {"steps", steps}}, error)) << error;
-    }
-
-    // Steps frames for `seconds`, calling `probe` after each.
-    void Run(double seconds, const std::function<void()>& probe = {}) {
-        const double until = Now() + seconds - 1e-9;
-        while (Now() < until) {
-            harness->Step();
-            if (probe) probe();
-        }
     }
 
     // Where a world point shows on screen.
@@ -144,14 +92,6 @@ protected:
         EXPECT_TRUE(render->SaveScreenshot(folder / (name + ".png"), error)) << error;
     }
 
-    void AddRoots() {
-        auto& assets = harness->engine().assets();
-        assets.AddFallbackRoot(std::string(RV_TEST_FIXTURES) + "/modes_erase");
-        assets.AddFallbackRoot(RV_DEFAULT_ASSETS);
-    }
-
-    std::string sceneName;
-    std::vector<std::string> keys;
     engine::RenderModule* render = nullptr;
 };
 
