@@ -17,10 +17,12 @@
 
 namespace storage_testing {
 
-// Runs `sql` on the database file directly (made if missing), as another program could.
+// Runs `sql` on the database file directly (made if missing), as another program could; it waits while
+// a store's writer thread holds the file.
 inline void ExecSql(const std::filesystem::path& file, const std::string& sql) {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) sqlite3_busy_timeout(db, 5000);
     const bool ok = rc == SQLITE_OK && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     const std::string message = sqlite3_errmsg(db);
     sqlite3_close(db);
