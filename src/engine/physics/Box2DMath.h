@@ -1,6 +1,7 @@
 #pragma once
 
 // Conversions between engine and Box2D types; for the physics sources only (includes Box2D).
+#include <box2d/b2_time_of_impact.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>

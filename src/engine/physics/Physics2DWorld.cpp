@@ -124,6 +124,10 @@ Physics2DWorld::Physics2DWorld(Engine& engine)
     listener_ = std::make_unique<Listener>(*contacts_);
     world_->SetContactFilter(filter_.get());
     world_->SetContactListener(listener_.get());
+    // Box2D's own continuous pass is never used: it sweeps every dynamic body against static ones
+    // whether it asked or not, and searches every contact again after each impact it handles (cost
+    // that grows with the square of the bodies). SolveContinuous sweeps only the bodies that ask.
+    world_->SetContinuousPhysics(false);
 }
 
 Physics2DWorld::~Physics2DWorld() {
@@ -539,19 +543,10 @@ void Physics2DWorld::Step(float dt) {
     if (inStep_ || world_->IsLocked() || dt <= 0.0f) return;
     inStep_ = true;
     SyncIn(dt);
-    // Box2D's continuous pass (time of impact) is for bodies that ask for it. It searches every
-    // contact for the earliest impact again after each impact it handles, so running it for every
-    // dynamic body grows with the square of the bodies; while a bullet is about, discrete dynamic
-    // bodies get it against static ones too.
-    bool continuous = false;
-    for (const Rigidbody2D* rb : registry_.bodies()) {
-        if (rb->collisionDetection_ == CollisionDetectionMode2D::Continuous && rb->body_->IsEnabled()) {
-            continuous = true;
-            break;
-        }
-    }
-    world_->SetContinuousPhysics(continuous);
+    const bool continuous = AnyContinuousBody();
+    if (continuous) RecordStepStart();
     world_->Step(dt, velocityIterations, positionIterations);
+    if (continuous) SolveContinuous();
     for (Rigidbody2D* rb : registry_.bodies()) {
         b2Body* b = rb->body_;
         if (rb->moving_) {
@@ -563,6 +558,157 @@ void Physics2DWorld::Step(float dt) {
     }
     contacts_->Collect();
     inStep_ = false;
+}
+
+bool Physics2DWorld::AnyContinuousBody() const {
+    return std::any_of(registry_.bodies().begin(), registry_.bodies().end(), [](const Rigidbody2D* rb) {
+        return rb->collisionDetection_ == CollisionDetectionMode2D::Continuous && rb->body_->IsEnabled() &&
+               rb->body_->GetType() == b2_dynamicBody;
+    });
+}
+
+void Physics2DWorld::RecordStepStart() {
+    ++stepSerial_;
+    for (Rigidbody2D* rb : registry_.bodies()) {
+        const b2Body* b = rb->body_;
+        if (b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
+        rb->stepStartCenter_ = FromB2(b->GetWorldCenter());
+        rb->stepStartAngle_ = b->GetAngle();
+        rb->stepStartSerial_ = stepSerial_;
+    }
+}
+
+namespace {
+
+// How far any point of a fixture can have moved over a sweep: its centre's way plus the turn times the
+// reach of the fixture's box from the centre.
+float MotionBound(const b2Sweep& s, const b2Fixture& f, int child) {
+    const float way = b2Distance(s.c0, s.c);
+    const float turn = std::fabs(s.a - s.a0);
+    if (turn == 0.0f) return way;
+    const b2AABB& box = f.GetAABB(child);
+    const b2Vec2 far(std::max(std::fabs(box.lowerBound.x - s.c.x), std::fabs(box.upperBound.x - s.c.x)),
+                     std::max(std::fabs(box.lowerBound.y - s.c.y), std::fabs(box.upperBound.y - s.c.y)));
+    return way + turn * (far.Length() + way);
+}
+
+// The shortest way between two shapes' cores (their radii left out) at the sweeps' time t.
+b2DistanceOutput CoreGap(const b2TOIInput& in, float t) {
+    b2DistanceInput d;
+    d.proxyA = in.proxyA;
+    d.proxyB = in.proxyB;
+    in.sweepA.GetTransform(&d.transformA, t);
+    in.sweepB.GetTransform(&d.transformB, t);
+    d.useRadii = false;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput out;
+    b2Distance(&out, &cache, &d);
+    return out;
+}
+
+}  // namespace
+
+void Physics2DWorld::SolveContinuous() {
+    // A body's motion over the step: from its pose at the step's start (when recorded) to its pose now.
+    auto sweepOf = [serial = stepSerial_](b2Body& b) {
+        b2Sweep s;
+        s.localCenter = b.GetLocalCenter();
+        s.c = b.GetWorldCenter();
+        s.a = b.GetAngle();
+        s.c0 = s.c;
+        s.a0 = s.a;
+        s.alpha0 = 0.0f;
+        const auto* rb = reinterpret_cast<const Rigidbody2D*>(b.GetUserData().pointer);
+        if (rb && b.GetType() != b2_staticBody && rb->stepStartSerial_ == serial) {
+            s.c0 = ToB2(rb->stepStartCenter_);
+            s.a0 = rb->stepStartAngle_;
+        }
+        return s;
+    };
+    // The candidates are the body's contacts: the step widened each fixture's proxy over its sweep and
+    // made a contact for every pair whose widened boxes overlap and that the filters let collide. A pair
+    // touching at the step's start (its cores nearer than their two radii) had its contact solved by
+    // the step. Of the others, only those that pass through each other or end core in core need the
+    // body moved back to its first impact; one that ends in the other's skin touches from the next step
+    // on and the solver parts the two, and one that moved less than the two radii can do neither.
+    std::vector<b2Body*> movedBack;
+    for (Rigidbody2D* rb : registry_.bodies()) {
+        b2Body* body = rb->body_;
+        if (rb->collisionDetection_ != CollisionDetectionMode2D::Continuous || body->GetType() != b2_dynamicBody ||
+            !body->IsEnabled() || !body->IsAwake() || rb->stepStartSerial_ != stepSerial_)
+            continue;
+        const b2Sweep sweep = sweepOf(*body);
+        // A body that hardly moved passes through nothing (what moves into it does so by its own motion).
+        float moved = 0.0f;
+        for (const b2Fixture* f = body->GetFixtureList(); f && moved < b2_linearSlop; f = f->GetNext())
+            for (int child = 0; child < f->GetShape()->GetChildCount(); ++child)
+                moved = std::max(moved, MotionBound(sweep, *f, child));
+        if (moved < b2_linearSlop) continue;
+        const bool movedBackAlready = std::find(movedBack.begin(), movedBack.end(), body) != movedBack.end();
+        float first = 1.0f;
+        b2Body* firstOther = nullptr;
+        for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+            b2Contact* c = e->contact;
+            if (!c->IsEnabled() || c->IsTouching()) continue;
+            b2Fixture* own = c->GetFixtureA();
+            b2Fixture* other = c->GetFixtureB();
+            int ownChild = c->GetChildIndexA();
+            int otherChild = c->GetChildIndexB();
+            if (own->GetBody() != body) {
+                std::swap(own, other);
+                std::swap(ownChild, otherChild);
+            }
+            if (own->IsSensor() || other->IsSensor()) continue;
+            // A continuous body swept already and left where the step put it met nothing, this pair
+            // included. Each fixture's box covers its shape over the step (the step set it so), unless
+            // the pass has moved its body back already.
+            b2Body* otherBody = other->GetBody();
+            const bool otherMovedBack = std::find(movedBack.begin(), movedBack.end(), otherBody) != movedBack.end();
+            if (!otherMovedBack) {
+                const auto* otherRb = reinterpret_cast<const Rigidbody2D*>(otherBody->GetUserData().pointer);
+                if (otherRb && otherRb->sweptSerial_ == stepSerial_) continue;
+                if (!movedBackAlready && !b2TestOverlap(own->GetAABB(ownChild), other->GetAABB(otherChild)))
+                    continue;
+            }
+            // Their cores were at least `radii` apart at the start; reaching core in core takes that much
+            // motion, passing through and ending `end` apart takes that plus `end`.
+            const b2Sweep otherSweep = sweepOf(*otherBody);
+            const float radii = own->GetShape()->m_radius + other->GetShape()->m_radius;
+            const float reach = MotionBound(sweep, *own, ownChild) + MotionBound(otherSweep, *other, otherChild);
+            if (reach < radii) continue;
+            b2TOIInput in;
+            in.proxyA.Set(own->GetShape(), ownChild);
+            in.proxyB.Set(other->GetShape(), otherChild);
+            in.sweepA = sweep;
+            in.sweepB = otherSweep;
+            in.tMax = first;
+            const b2DistanceOutput end = CoreGap(in, 1.0f);
+            if (end.distance > 0.0f && reach < radii + end.distance) continue;
+            b2TOIOutput out;
+            b2TimeOfImpact(&out, &in);
+            if (out.state != b2TOIOutput::e_touching || !(out.t > 0.0f) || out.t >= first) continue;
+            if (end.distance > 0.0f && end.distance < radii) {
+                const b2DistanceOutput impact = CoreGap(in, out.t);
+                if (b2Dot(impact.pointB - impact.pointA, end.pointB - end.pointA) > 0.0f) continue;  // same side
+            }
+            first = out.t;
+            firstOther = otherBody;
+        }
+        if (first >= 1.0f) {
+            rb->sweptSerial_ = stepSerial_;
+            continue;
+        }
+        // Both go back to the impact, as the two meet there; a kinematic or static body keeps its way.
+        auto moveBack = [&](b2Body& b, const b2Sweep& way) {
+            b2Transform at;
+            way.GetTransform(&at, first);
+            b.SetTransform(at.p, way.a0 + first * (way.a - way.a0));
+            if (std::find(movedBack.begin(), movedBack.end(), &b) == movedBack.end()) movedBack.push_back(&b);
+        };
+        if (firstOther->GetType() == b2_dynamicBody) moveBack(*firstOther, sweepOf(*firstOther));
+        moveBack(*body, sweep);
+    }
 }
 
 void Physics2DWorld::DispatchContacts() {

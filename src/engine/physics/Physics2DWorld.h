@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -102,6 +103,11 @@ private:
     void SyncBodyIn(Rigidbody2D& rb, float dt);
     void SyncColliderIn(Collider2D& c);
     bool Accepts(const Collider2D& c, int layerMask) const;
+    // The continuous pass: each continuous body moved by the step goes back to its earliest impact
+    // along its sweep with a shape it was not touching when the step began.
+    bool AnyContinuousBody() const;
+    void RecordStepStart();
+    void SolveContinuous();
 
     using Registry = PhysicsRegistry<Physics2DWorld, Rigidbody2D, Collider2D>;
 
@@ -113,6 +119,7 @@ private:
     Registry registry_{*this};
     LayerCollisionMatrix matrix_;
     bool inStep_ = false;
+    std::uint64_t stepSerial_ = 0;
 };
 
 }  // namespace engine

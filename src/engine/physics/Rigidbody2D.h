@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -115,6 +116,12 @@ private:
     bool moving_ = false;             // velocities below are restored after the step of a move
     Vector2 savedVelocity_;
     float savedAngularVelocity_ = 0.0f;
+    // For the continuous pass: the centre of mass and angle (radians) before the step numbered
+    // `stepStartSerial_`, and the step whose pass found this body meeting nothing.
+    Vector2 stepStartCenter_;
+    float stepStartAngle_ = 0.0f;
+    std::uint64_t stepStartSerial_ = 0;
+    std::uint64_t sweptSerial_ = 0;
 };
 
 }  // namespace engine

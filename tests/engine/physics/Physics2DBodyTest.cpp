@@ -335,17 +335,94 @@ TEST_F(Physics2DBody, ReparentedColliderMovesToItsNewBody) {
     EXPECT_NEAR(tag->transform().position().x, 1.0f, 0.02f) << "moves with B";
 }
 
-TEST_F(Physics2DBody, ContinuousDetectionStopsAFastBody) {
-    auto* wall = Make("Wall", {5.0f, 0.0f, 0.0f})->AddComponent<BoxCollider2D>();
-    wall->SetSize({0.1f, 10.0f});
-    Object* o = Make("Bullet", {0.0f, 0.0f, 0.0f});
-    auto* rb = o->AddComponent<Rigidbody2D>();
-    o->AddComponent<CircleCollider2D>()->SetRadius(0.05f);
-    rb->SetGravityScale(0.0f);
-    rb->SetCollisionDetectionMode(CollisionDetectionMode2D::Continuous);
-    rb->SetVelocity({400.0f, 0.0f});
-    h.StepSeconds(0.5);
-    EXPECT_LT(o->transform().position().x, 5.0f) << "did not tunnel through the wall";
+// Continuous collision detection: a body that asks for it does not pass through what it meets, whatever
+// moves it and whatever it meets; a body that does not ask moves the same with such a body about.
+struct ContinuousScene {
+    Object* Make(const std::string& name, Vector3 pos) {
+        Object* o = h.engine().world().CreateObject(name);
+        o->transform().SetPosition(pos);
+        return o;
+    }
+    // A thin wall at x = 5, from y = -5 to 5; `dynamic`: a weightless body free to be pushed.
+    Object* Wall(bool dynamic = false) {
+        Object* o = Make("Wall", {5.0f, 0.0f, 0.0f});
+        if (dynamic) o->AddComponent<Rigidbody2D>()->SetGravityScale(0.0f);
+        o->AddComponent<BoxCollider2D>()->SetSize({0.1f, 10.0f});
+        return o;
+    }
+    // A weightless body at `pos` flying at `velocity`: a small ball, or a box of `box` size.
+    Rigidbody2D* Body(const std::string& name, Vector3 pos, Vector2 velocity, CollisionDetectionMode2D mode,
+                      Vector2 box = {}) {
+        Object* o = Make(name, pos);
+        auto* rb = o->AddComponent<Rigidbody2D>();
+        if (box.x > 0.0f) {
+            o->AddComponent<BoxCollider2D>()->SetSize(box);
+        } else {
+            o->AddComponent<CircleCollider2D>()->SetRadius(0.05f);
+        }
+        rb->SetGravityScale(0.0f);
+        rb->SetCollisionDetectionMode(mode);
+        rb->SetVelocity(velocity);
+        return rb;
+    }
+
+    EngineHarness h;
+};
+
+constexpr auto kContinuous = CollisionDetectionMode2D::Continuous;
+constexpr auto kDiscrete = CollisionDetectionMode2D::Discrete;
+
+TEST(Physics2DContinuous, StopsAFastBodyAtAThinStaticWall) {
+    ContinuousScene s;
+    s.Wall();
+    Rigidbody2D* rb = s.Body("Bullet", {0.0f, 0.0f, 0.0f}, {400.0f, 0.0f}, kContinuous);
+    s.h.StepSeconds(0.5);
+    EXPECT_LT(rb->transform().position().x, 5.0f) << "did not tunnel through the wall";
+}
+
+TEST(Physics2DContinuous, StopsAFastBodyAtAThinDynamicBody) {
+    ContinuousScene s;
+    Object* wall = s.Wall(true);
+    Rigidbody2D* rb = s.Body("Bullet", {0.0f, 0.0f, 0.0f}, {400.0f, 0.0f}, kContinuous);
+    s.h.StepSeconds(0.1);
+    EXPECT_LT(rb->transform().position().x, wall->transform().position().x) << "still on its side of the wall";
+}
+
+TEST(Physics2DContinuous, TwoFastBodiesMeetHeadOn) {
+    ContinuousScene s;
+    Rigidbody2D* a = s.Body("A", {-3.0f, 0.0f, 0.0f}, {300.0f, 0.0f}, kContinuous);
+    Rigidbody2D* b = s.Body("B", {3.0f, 0.0f, 0.0f}, {-300.0f, 0.0f}, kContinuous);
+    s.h.StepSeconds(0.1);
+    EXPECT_LT(a->transform().position().x, b->transform().position().x) << "they did not pass through each other";
+}
+
+TEST(Physics2DContinuous, ABodySlidingOnTheFloorKeepsItsSpeed) {
+    ContinuousScene s;
+    auto* floor = s.Make("Floor", {0.0f, -0.5f, 0.0f})->AddComponent<BoxCollider2D>();
+    floor->SetSize({20.0f, 1.0f});
+    floor->SetFriction(0.0f);
+    Rigidbody2D* rb = s.Body("Sled", {0.0f, 0.25f, 0.0f}, {3.0f, 0.0f}, kContinuous, {1.0f, 0.5f});
+    rb->SetGravityScale(1.0f);
+    rb->GetComponent<BoxCollider2D>()->SetFriction(0.0f);
+    s.h.StepSeconds(1.0);
+    EXPECT_NEAR(rb->transform().position().x, 3.0f, 0.1f);
+    EXPECT_NEAR(rb->transform().position().y, 0.25f, 0.05f) << "rests on the floor";
+}
+
+TEST(Physics2DContinuous, ADiscreteBodyMovesAsIfNoContinuousBodyWereAbout) {
+    // A discrete ball fast enough to pass the thin wall within a step; once alone, once with a continuous
+    // body moving far away.
+    auto run = [](bool withContinuousBody) {
+        ContinuousScene s;
+        s.Wall();
+        Rigidbody2D* ball = s.Body("Ball", {0.0f, 0.0f, 0.0f}, {400.0f, 0.0f}, kDiscrete);
+        if (withContinuousBody) s.Body("Other", {-5.0f, 3.0f, 0.0f}, {0.0f, 1.0f}, kContinuous, {1.0f, 1.0f});
+        s.h.StepSeconds(0.1);
+        return ball->transform().position().x;
+    };
+    const float alone = run(false);
+    EXPECT_GT(alone, 5.0f) << "a discrete body passes a wall thinner than its step";
+    EXPECT_FLOAT_EQ(run(true), alone);
 }
 
 TEST(Physics2DTeardown, EngineTornDownWithBodiesInTheWorld) {

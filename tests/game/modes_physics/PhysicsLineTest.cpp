@@ -102,7 +102,7 @@ TEST_F(PhysicsLineTest, AStrokeIsCutAtThePostFallsAndLandsOnTheBox) {
     EXPECT_TRUE(touching) << "the line lies on the box";
     // The line was drawn at y 2 and its body starts at the origin: resting on the box top (-3.5).
     EXPECT_NEAR(body->position().y, -5.5f, 0.1f);
-    EXPECT_NEAR(std::fmod(body->rotation() + 360.0f, 360.0f), 0.0f, 2.0f) << "it lies flat";
+    EXPECT_NEAR(std::remainder(body->rotation(), 360.0f), 0.0f, 2.0f) << "it lies flat";
     Shot("PhysicsLine_landed.png");
 
     // A second stroke after the report: drawn, not reported again.
