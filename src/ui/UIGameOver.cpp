@@ -59,10 +59,6 @@ bool IsMode(GameModeType mode) {
     return GameData::ABGameType() == mode;
 }
 
-bool IsVillaMode() {
-    return IsMode(GameModeType::Mode_B) || IsMode(GameModeType::Mode_C);
-}
-
 void ButtonFeedback() {
     Common::PlaySoundEffect(kButtonSound);
     TUtility::Vibrate(1);
@@ -267,7 +263,7 @@ engine::Routine UIGameOver::Co_SkinProgress(int newProgress) {
 }
 
 void UIGameOver::CheckPopWin() {
-    if (!IsVillaMode() || !Is_UpdateLevelIndex || !level_) return;
+    if (!HasVilla(GameData::ABGameType()) || !Is_UpdateLevelIndex || !level_) return;
     const auto unlockArea = std::dynamic_pointer_cast<RoomAreaConfig>(level_->UnlockAreaConfig.get());
     const auto leadTo = [this, unlockArea](RoomSceneManager::EOpenMode mode) {
         GoNextEvent = [mode, unlockArea](std::shared_ptr<LevelConfig> next) {

@@ -288,6 +288,11 @@ void UIGamePlay::OnGameOver(bool isWin) {
     if (engine::Engine* e = engine::Engine::Current()) {
         if (const std::string next = UIPreloading::CurrentLevelScene(); !next.empty())
             UIPreloading::PrefetchLevelStart(*e, next);
+        // In the villa's modes "Main" (and some wins) lead home: the villa and its menu are read too.
+        if (HasVilla(GameData::ABGameType())) {
+            UIPreloading::PrefetchLevelStart(*e, UIPreloading::kHouseScene);
+            engine::AssetPrefetcher::Of(*e).PrefetchPrefab("UI/MainMenu");
+        }
     }
     if (isWin) {
         KorvathHelper::LevelEnd(LevelEndType::Win);

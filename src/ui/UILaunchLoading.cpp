@@ -55,7 +55,7 @@ std::string NextScene() {
         return level ? level->SceneName() : std::string();
     }
     const GameModeType mode = GameData::ABGameType();
-    if (mode == GameModeType::Mode_B || mode == GameModeType::Mode_C) {
+    if (HasVilla(mode)) {
         if (FirstPlayDone()) return UIPreloading::kHouseScene;
         auto first = catalogue->GetLevelByIndex(0);
         return first ? first->SceneName() : std::string();
@@ -103,7 +103,7 @@ void UILaunchLoading::DoCloseEvent() {
         return;
     }
     const GameModeType mode = GameData::ABGameType();
-    if (mode == GameModeType::Mode_B || mode == GameModeType::Mode_C) {
+    if (HasVilla(mode)) {
         if (FirstPlayDone()) {
             if (engine::Engine* e = engine::Engine::Current()) e->scenes().LoadScene(kHouseScene);
             return;

@@ -50,10 +50,6 @@ constexpr const char* kButtonSound = "Common:button";
 constexpr const char* kLevelTextKey = "2004";
 constexpr const char* kPointName = "LevelPoint_";
 
-bool IsVillaMode(GameModeType mode) {
-    return mode == GameModeType::Mode_B || mode == GameModeType::Mode_C;
-}
-
 void ButtonFeedback() {
     Common::PlaySoundEffect(kButtonSound);
     TUtility::Vibrate(1);
@@ -199,11 +195,11 @@ bool UIMainMenu::VisitorDotLit() {
 }
 
 bool UIMainMenu::ShowsRoomButton(GameModeType mode, int levelIndex) {
-    return IsVillaMode(mode) && levelIndex > kRoomLevelIndex;
+    return HasVilla(mode) && levelIndex > kRoomLevelIndex;
 }
 
 bool UIMainMenu::ShowsVisitorButton(GameModeType mode, int levelIndex) {
-    return IsVillaMode(mode) && levelIndex > kVisitorLevelIndex;
+    return HasVilla(mode) && levelIndex > kVisitorLevelIndex;
 }
 
 int UIMainMenu::NextLevelPosition() {
@@ -241,7 +237,7 @@ void UIMainMenu::ShowStartLevel() {
     engine::Text* label = Label_Level.get();
     if (!label) return;
     // Outside the villa modes the menu lies over the level it starts.
-    std::shared_ptr<LevelConfig> level = IsVillaMode(GameData::ABGameType()) ? nullptr : GameManager::CurrentLevel;
+    std::shared_ptr<LevelConfig> level = HasVilla(GameData::ABGameType()) ? nullptr : GameManager::CurrentLevel;
     if (!level) level = LevelSetting::Instance()->GetLevelByIndex(NextLevelPosition());
     label->text = level ? LocalizationSetting::GetStringFormat(kLevelTextKey, level->Index + 1) : std::string();
 }
@@ -255,7 +251,7 @@ void UIMainMenu::ButtonEvent_StartGame() {
     }
     Close();
     UIGamePlay::GameLevelStartType = LevelStartType::MainStart;
-    if (IsVillaMode(GameData::ABGameType())) {
+    if (HasVilla(GameData::ABGameType())) {
         manager->OpenWindow<UIPreloading>(EUIName::Preloading,
                                           [](UIPreloading& loading) { loading.OpenLevel(nullptr); });
     } else {

@@ -45,10 +45,6 @@ namespace rv {
 RV_REGISTER_TYPE(UIManager)
 
 namespace {
-bool IsVillaMode(GameModeType mode) {
-    return mode == GameModeType::Mode_B || mode == GameModeType::Mode_C;
-}
-
 bool AnalyticsSdkReady() {
     shell::SdkModule* module = shell::SdkModule::Current();
     const shell::AnalyticsSdk* sdk = module ? module->analytics() : nullptr;
@@ -239,7 +235,7 @@ void UIManager::OnSceneLoaded(const std::string& sceneName) {
     } else {
         CloseAllWindow();
         const bool playing =
-            IsVillaMode(GameData::ABGameType()) || UIGamePlay::GameLevelStartType != LevelStartType::None;
+            HasVilla(GameData::ABGameType()) || UIGamePlay::GameLevelStartType != LevelStartType::None;
         OpenWindow(playing ? EUIName::GamePlay : EUIName::MainMenu);
     }
     engine::Debug::Log("========UI OnScene Loaded");
@@ -247,7 +243,7 @@ void UIManager::OnSceneLoaded(const std::string& sceneName) {
 
 void UIManager::ReturnMainMenu(std::function<void()> onGameSceneLoaded) {
     OnGameSceneLoaded = std::move(onGameSceneLoaded);
-    const bool villa = IsVillaMode(GameData::ABGameType());
+    const bool villa = HasVilla(GameData::ABGameType());
     OpenWindow<UIPreloading>(EUIName::Preloading, [villa](UIPreloading& loading) {
         if (villa) {
             loading.OpenMainScene();
