@@ -234,6 +234,16 @@ inline bool StencilPasses(const StencilState& st, std::uint8_t value) {
     return true;
 }
 
+// The stencil test of one pixel of colour `s` and the stencil write it makes; true when its colour is to
+// be blended.
+[[gnu::always_inline]] inline bool StencilLetsThrough(const StencilState& st, std::uint32_t writeCutoff,
+                                                      std::uint8_t& value, std::uint32_t s) {
+    if (!StencilPasses(st, value)) return false;
+    if (st.write && (s >> 24) > writeCutoff)
+        value = static_cast<std::uint8_t>((value & ~st.writeMask) | (st.writeValue & st.writeMask));
+    return st.colorWrite;
+}
+
 // The pixels t in [t0, t1) of a span for which start + t * step stays in [lo, hi).
 void Restrict(std::int64_t start, std::int64_t step, std::int64_t lo, std::int64_t hi, std::int64_t& t0,
               std::int64_t& t1) {
@@ -428,14 +438,7 @@ void Span(const SpanInput& in, const SpanConfig& cfg) {
         if constexpr (B == BlendMode::Premultiplied) {
             if (ca != 255) s = Modulate(s, ca, ca, ca, 255);  // a premultiplied colour fades with its alpha
         }
-        if (st) {
-            std::uint8_t& sv8 = in.stencilRow[x];
-            if (!StencilPasses(*st, sv8)) continue;
-            if (st->write && (s >> 24) > cfg.writeCutoff) {
-                sv8 = static_cast<std::uint8_t>((sv8 & ~st->writeMask) | (st->writeValue & st->writeMask));
-            }
-            if (!st->colorWrite) continue;
-        }
+        if (st && !StencilLetsThrough(*st, cfg.writeCutoff, in.stencilRow[x], s)) continue;
         BlendPixel<B>(in.row[x], s);
     }
 }
@@ -473,14 +476,7 @@ void BlendShaded(const SpanInput& in, const SpanConfig& cfg, const Color32* src)
     const StencilState* st = in.stencilRow ? cfg.stencil : nullptr;
     for (int x = in.x0; x < in.x1; ++x) {
         const std::uint32_t s = Pack(src[x - in.x0]);
-        if (st) {
-            std::uint8_t& sv8 = in.stencilRow[x];
-            if (!StencilPasses(*st, sv8)) continue;
-            if (st->write && (s >> 24) > cfg.writeCutoff) {
-                sv8 = static_cast<std::uint8_t>((sv8 & ~st->writeMask) | (st->writeValue & st->writeMask));
-            }
-            if (!st->colorWrite) continue;
-        }
+        if (st && !StencilLetsThrough(*st, cfg.writeCutoff, in.stencilRow[x], s)) continue;
         BlendPixel<B>(in.row[x], s);
     }
 }
